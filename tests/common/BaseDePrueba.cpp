@@ -1,0 +1,133 @@
+#include "common/BaseDePrueba.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QFile>
+#include <QRandomGenerator>
+#include <mysql.h>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+MYSQL *Conectar(const QString &base, bool multi)
+{
+    MYSQL *m = mysql_init(nullptr);
+    const QByteArray host = BaseDePrueba::Servidor().toUtf8();
+    const unsigned puerto = BaseDePrueba::Puerto().toUInt();
+    const QByteArray db = base.toUtf8();
+    mysql_options(m, MYSQL_SET_CHARSET_NAME, "utf8mb4");
+    if (!mysql_real_connect(m, host.constData(), "orbelia", "zintu9",
+                            base.isEmpty() ? nullptr : db.constData(), puerto, nullptr,
+                            multi ? CLIENT_MULTI_STATEMENTS : 0)) {
+        const std::string err = mysql_error(m);
+        mysql_close(m);
+        throw std::runtime_error("No se pudo conectar al servidor de pruebas (¿scripts/db start?): " +
+                                 err);
+    }
+    return m;
+}
+
+void Ejecutar(MYSQL *m, const QByteArray &sql)
+{
+    if (mysql_real_query(m, sql.constData(), sql.size()) != 0)
+        throw std::runtime_error(std::string("Error de SQL: ") + mysql_error(m));
+    int estado = 0;
+    do {
+        if (MYSQL_RES *r = mysql_store_result(m))
+            mysql_free_result(r);
+        estado = mysql_next_result(m);
+        if (estado > 0)
+            throw std::runtime_error(std::string("Error de SQL: ") + mysql_error(m));
+    } while (estado == 0);
+}
+
+} // namespace
+
+QString BaseDePrueba::Servidor()
+{
+    const QString h = qEnvironmentVariable("ORBELIA_DB_HOST");
+    return h.isEmpty() ? QStringLiteral("127.0.0.1") : h;
+}
+
+QString BaseDePrueba::Puerto()
+{
+    const QString p = qEnvironmentVariable("ORBELIA_DB_PORT");
+    return p.isEmpty() ? QStringLiteral("3316") : p;
+}
+
+QString BaseDePrueba::RutaFuente(const QString &relativa)
+{
+    return QStringLiteral(ORBELIA_SOURCE_DIR "/") + relativa;
+}
+
+BaseDePrueba::BaseDePrueba() : BaseDePrueba(Opciones{}) {}
+
+BaseDePrueba::BaseDePrueba(Opciones opciones)
+{
+    m_nombre = QStringLiteral("orbelia_t%1_%2")
+                   .arg(QCoreApplication::applicationPid())
+                   .arg(QRandomGenerator::global()->bounded(1000000));
+    MYSQL *m = Conectar(QString(), false);
+    try {
+        Ejecutar(m, "CREATE DATABASE `" + m_nombre.toUtf8() +
+                        "` CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci");
+    } catch (...) {
+        mysql_close(m);
+        throw;
+    }
+    mysql_close(m);
+    if (opciones.schema)
+        CargarArchivo(RutaFuente(QStringLiteral("data/schema.sql")));
+    if (opciones.instalacion)
+        CargarArchivo(RutaFuente(QStringLiteral("data/instalacion.sql")));
+    if (opciones.demo)
+        CargarArchivo(RutaFuente(QStringLiteral("data/demo.sql")));
+}
+
+BaseDePrueba::~BaseDePrueba()
+{
+    try {
+        MYSQL *m = Conectar(QString(), false);
+        const QByteArray sql = "DROP DATABASE IF EXISTS `" + m_nombre.toUtf8() + "`";
+        mysql_real_query(m, sql.constData(), sql.size());
+        mysql_close(m);
+    } catch (...) {
+    }
+}
+
+QString BaseDePrueba::CadenaConexion() const
+{
+    QString s = QStringLiteral(
+        "Provider=MSDASQL.1;Persist Security Info=False;Data Source=%DS%;Extended "
+        "Properties=\"DSN=%DS%;DATABASE=%DB%;SERVER=%SERV%;PORT=%PORT%;UID=orbelia;PASS=zintu9;"
+        "READONLY=0\"");
+    s.replace(QStringLiteral("%DB%"), m_nombre);
+    s.replace(QStringLiteral("%DS%"), QStringLiteral("orbelia"));
+    s.replace(QStringLiteral("%SERV%"), Servidor());
+    s.replace(QStringLiteral("%PORT%"), Puerto());
+    return s;
+}
+
+void BaseDePrueba::EjecutarScript(const QString &sql) const
+{
+    MYSQL *m = Conectar(m_nombre, true);
+    try {
+        Ejecutar(m, sql.toUtf8());
+    } catch (...) {
+        mysql_close(m);
+        throw;
+    }
+    mysql_close(m);
+}
+
+void BaseDePrueba::CargarArchivo(const QString &ruta) const
+{
+    QFile f(ruta);
+    if (!f.open(QIODevice::ReadOnly))
+        throw std::runtime_error("No se encuentra " + ruta.toStdString());
+    const QByteArray sql = f.readAll();
+    if (sql.trimmed().isEmpty())
+        return;
+    EjecutarScript(QString::fromUtf8(sql));
+}
