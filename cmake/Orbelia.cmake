@@ -27,7 +27,7 @@ function(orbelia_test area)
        ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   set(nombre test_${area})
   add_executable(${nombre} ${fuentes})
-  target_link_libraries(${nombre} PRIVATE ${ARG_DEPS} orbelia_testcommon GTest::gtest GTest::gmock)
+  target_link_libraries(${nombre} PRIVATE ${ARG_DEPS} orbelia_testmain orbelia_testcommon GTest::gtest GTest::gmock)
   target_compile_definitions(${nombre} PRIVATE
     ORBELIA_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}")

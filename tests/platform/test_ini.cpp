@@ -1,0 +1,71 @@
+// INI files with Windows profile semantics.
+#include "platform/UIni.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray Leer(const QString &ruta)
+{
+    QFile f(ruta);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+void Escribir(const QString &ruta, const QByteArray &b)
+{
+    QFile f(ruta);
+    f.open(QIODevice::WriteOnly);
+    f.write(b);
+}
+
+} // namespace
+
+TEST(Ini, SeccionesYClavesSinDistinguirMayusculas)
+{
+    QTemporaryDir dir;
+    const QString ruta = dir.filePath("sesion.ini");
+    Escribir(ruta, "; comentario\r\n[BD]\r\nBD=orbelia\r\nServidor = 10.0.0.1 \r\n"
+                   "IDEquipo=Caja 1;2\r\n\r\n[Otra]\r\nBD=no\r\n");
+    TIniFile ini(ruta);
+    EXPECT_EQ(ini.ReadString("bd", "bd"), "orbelia");
+    EXPECT_EQ(ini.ReadString("BD", "SERVIDOR"), "10.0.0.1");
+    EXPECT_EQ(ini.ReadString("BD", "IDEquipo"), "Caja 1;2") << "el valor queda como está";
+    EXPECT_EQ(ini.ReadString("BD", "Port", "3306"), "3306");
+    EXPECT_EQ(ini.ReadString("Falta", "BD", "x"), "x");
+    EXPECT_EQ(ini.ReadInteger("BD", "IDEquipo", 7), 7);
+    EXPECT_TRUE(ini.SectionExists("otra"));
+    EXPECT_TRUE(ini.ValueExists("bd", "servidor"));
+    EXPECT_EQ(ini.ReadSection("BD"), QStringList({"BD", "Servidor", "IDEquipo"}));
+    EXPECT_EQ(TIniFile(dir.filePath("no-existe.ini")).ReadString("BD", "BD", "d"), "d");
+}
+
+TEST(Ini, EscribirUnaClaveConservaElResto)
+{
+    QTemporaryDir dir;
+    const QString ruta = dir.filePath("ORBELIA.INI");
+    Escribir(ruta, "[Contabilidad]\r\nSucursal=1\r\n; nota\r\nDescripcion=Central\r\n\r\n"
+                   "[Cobranza]\r\nDiaMinimoAlerta=5\r\n");
+    TIniFile ini(ruta);
+    ini.WriteString("CONTABILIDAD", "descripcion", "Sede Ñuñoa");
+    ini.WriteString("Cobranza", "Nueva", "x");
+    ini.WriteString("OrdenesDeCobranza", "ArchivoLog", "C:\\log.txt");
+    EXPECT_EQ(QString::fromUtf8(Leer(ruta)),
+              "[Contabilidad]\r\nSucursal=1\r\n; nota\r\nDescripcion=Sede Ñuñoa\r\n\r\n"
+              "[Cobranza]\r\nDiaMinimoAlerta=5\r\nNueva=x\r\n\r\n[OrdenesDeCobranza]\r\n"
+              "ArchivoLog=C:\\log.txt\r\n");
+    ini.DeleteKey("cobranza", "nueva");
+    ini.EraseSection("OrdenesDeCobranza");
+    EXPECT_EQ(ini.ReadSections(), QStringList({"Contabilidad", "Cobranza"}));
+    EXPECT_EQ(ini.ReadString("Cobranza", "Nueva", "-"), "-");
+}
+
+TEST(Ini, ArchivoEnLatin1SeLeeIgual)
+{
+    QTemporaryDir dir;
+    const QString ruta = dir.filePath("viejo.ini");
+    Escribir(ruta, QString("[Contabilidad]\nDescripcion=Peñarol\n").toLatin1());
+    EXPECT_EQ(TIniFile(ruta).ReadString("Contabilidad", "Descripcion"), "Peñarol");
+}
