@@ -1,6 +1,7 @@
 #include "core/uFunciones.h"
 
 #include <QSysInfo>
+#include <algorithm>
 #include <cmath>
 
 // ---- Numbers ----

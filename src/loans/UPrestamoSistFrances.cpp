@@ -1,5 +1,6 @@
 #include "loans/UPrestamoSistFrances.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
