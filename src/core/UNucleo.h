@@ -1,0 +1,263 @@
+#pragma once
+// The generic core of the one service object through which every screen reaches the database:
+// identifiers, voucher numbering, vouchers and ledger lines, definitions, configuration and
+// analytic subjects. The database dialect is left to a subclass (TMutualMySQL).
+// Every value that enters a statement goes through the data layer's quoting helper.
+
+#include "core/Currency.h"
+#include "core/USessionBase.h"
+#include "core/uTipos.h"
+#include "data/InterfazBD.h"
+#include "data/UCache.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+ORBELIA_EXCEPCION(ENucleoError, Exception);
+
+using PRecSet = std::unique_ptr<CFirstRecSet>;
+
+struct TConfiguracion
+{
+    QString idlugar;
+    QString ultimouser;
+    QString Sucursal;
+    QString Descripcion;
+};
+
+// A new voucher. Fields left empty take the defaults of AltaComprobante.
+struct TDatosComprobante
+{
+    QString tipo;
+    QString letra;
+    QString sucursal;
+    QDate fechaContable;
+    QDate fechaEmision;
+    QString tipoAnalitica;
+    QString idAnalitica;
+    Currency importe;
+    QString observaciones;
+    QString tipoAlta;
+    QString comprobOrigen; // empty: the voucher is its own origin
+    QString idPlan;
+    QString numeroExterno; // used when the type has no numbering of its own
+    QDate fechaEntrega;    // null: not delivered
+    QString periodo;       // empty: the period of the accounting date
+};
+
+// A new ledger line.
+struct TDatosAsiento
+{
+    QString comprobOrigen;
+    int nroPase = 0;
+    QString comprobDerivado;
+    int cuota = 0;
+    QDate fAplicacion;
+    QString cuenta;
+    QString tipoAnalitica;
+    QString idAnalitica;
+    QChar debeHaber = QLatin1Char('D');
+    Currency importe;
+    QString aplComprob;
+    int aplCuota = 0;
+    QString observaciones;
+    QString detalleImpresion;
+};
+
+// Filters of ConsultarSaldos; an empty field does not filter.
+struct TFiltroSaldos
+{
+    QString tipoAnalitica;
+    QString idAnalitica;
+    QString cuenta;
+    QString tipoAnaliticaComprob;
+    QString idAnaliticaComprob;
+    QString tipoComprob;
+    QStringList tiposComprob;
+    QStringList excluir;
+    QString aplComprob;
+    QString aplCuota;
+    QString periodo;
+    bool hastaPeriodo = false; // set: items opened up to the end of the period
+    QString periodoDesde;
+    QString periodoHasta;
+    QDate fechaEmisionDesde;
+    QString orden;
+};
+
+class TNucleo
+{
+public:
+    TNucleo();
+    virtual ~TNucleo();
+    TNucleo(const TNucleo &) = delete;
+    TNucleo &operator=(const TNucleo &) = delete;
+
+    void AsignarBD(PIBD bd) { m_bd = std::move(bd); }
+    const PIBD &BD() const { return m_bd; }
+    void AsignarSesion(TSessionBase *sesion) { m_sesion = sesion; }
+    TSessionBase *Sesion() const { return m_sesion; }
+    // The folder of ORBELIA.INI: the folder the program was started in, unless set.
+    void AsignarCarpetaConfiguracion(const QString &carpeta) { m_carpetaConfig = carpeta; }
+    QString RutaOrbeliaIni() const;
+
+    // Set only while a purge runs: asked between groups whether to go on.
+    std::function<void(bool &continuar)> AlContinuar;
+
+    // ---- dialect ----
+    virtual QString CondPeriodoHasta(const QString &campo, const QString &periodo) const = 0;
+    virtual QString CondPeriodoDesde(const QString &campo, const QString &periodo) const = 0;
+    virtual QString CondEnPeriodo(const QString &campo, const QString &periodo) const = 0;
+    virtual QString CondFueraDePeriodo(const QString &campo, const QString &periodo) const = 0;
+    virtual QString CondAntesDePeriodo(const QString &campo, const QString &periodo) const = 0;
+    virtual QString SiNulo(const QString &expresion, const QString &valor) const = 0;
+    virtual QString FechaHoraSQL(const QDateTime &fh) const = 0;
+    virtual QString CondFechaHasta(const QString &campo, const QDate &fecha) const = 0;
+    virtual QString CondFechaDesde(const QString &campo, const QDate &fecha) const = 0;
+    virtual QString CondEntreFechas(const QString &campo, const QDate &desde,
+                                    const QDate &hasta) const = 0;
+    // Translates a database failure: raises, or returns for a mere warning.
+    virtual void ManejarErrorBD(const EBDAccessError &e) = 0;
+    virtual qint64 SiguienteValor(const QString &secuencia) = 0;
+    virtual QString CondBooleana(const QString &campo, bool valor) const = 0;
+    virtual QString BooleanoSQL(bool valor) const = 0;
+    virtual QString FechaSQL(const QDate &fecha) const = 0;
+    virtual bool EsVerdadero(const QString &texto) const = 0;
+    virtual QString AsignacionBooleana(const QString &campo, bool valor) const = 0;
+    virtual QDate TextoAFecha(const QString &texto) const = 0;
+    virtual QString PeriodoDeFecha(const QString &texto) const = 0;
+    virtual QDate FechaServidor() = 0;
+
+    // ---- business (CMutual) ----
+    virtual int IniciarTransaccion() = 0;
+    virtual void ConfirmarTransaccion() = 0;
+    virtual void AnularTransaccion() = 0;
+    virtual bool EnTransaccion() = 0;
+    virtual QString Sucursal() = 0;
+
+    // ---- fiscal years and periods ----
+    PRecSet ListarEstadosEjercicio();
+    PRecSet ListarEjercicios();
+    PRecSet ListarPeriodos();
+    bool ExisteEjercicio(const QString &nombre);
+    PRecSet ListarPeriodosEjercicio(const QString &nombre);
+    bool BorrarPeriodosEjercicio(const QString &nombre);
+    bool AltaEjercicio(const QString &nombre, const QString &desde, const QString &hasta,
+                       const QString &estado);
+    bool ModificarEjercicio(const QString &nombre, const QString &desde, const QString &hasta,
+                            const QString &estado);
+    bool BorrarEjercicio(const QString &nombre);
+    bool AltaPeriodo(const QString &periodo, const QString &estado, const QString &ejercicio);
+    bool ModificarPeriodo(const QString &periodo, const QString &estado,
+                          const QString &ejercicio);
+    bool BorrarPeriodo(const QString &periodo);
+    bool ExistePeriodo(const QString &periodo);
+    enum { PeriodoInexistente = 0, PeriodoAbierto = 1, PeriodoCerrado = 2 };
+    int EstadoPeriodo(const QString &periodo);
+    QString DescripcionEstadoEjercicio(const QString &estado);
+
+    // ---- vouchers and ledger ----
+    PRecSet ConsultarSaldos(const TFiltroSaldos &filtro);
+    PRecSet BuscarComprobanteVigente(const QString &id);
+    PRecSet ListarComprobantesOrigen();
+    // The installation's code for a symbolic id; EValidaDefinicion when required and missing.
+    QString Definicion(const QString &id, bool requerido = true);
+    PRecSet ListarComprobantesBaja(const QString &tipo = QString());
+    PRecSet ListarComprobantesPeriodosAbiertos(const QString &tipo = QString());
+    PRecSet ComprobantesQueAplican(const QString &id);
+    PRecSet ComprobantesPosteriores(const QString &id);
+    virtual bool BajaComprobante(const QString &id);
+    PRecSet AsientosDeComprobante(const QString &id);
+    PRecSet ComprobantesDerivados(const QString &id);
+    PRecSet DerivadosAplicados(const QString &id);
+    QString CondVigente(const QString &prefijo = QString()) const;
+    QString AOrdenDe(const QString &tipoAnalitica, const QString &idAnalitica);
+    QString TablaAnalitica(const QString &tipoAnalitica);
+    bool CambiarNumeroComprobante(const QString &id, qint64 numero);
+    bool CambiarObservacionesComprobante(const QString &id, const QString &texto);
+
+    QString AltaComprobante(const TDatosComprobante &d);
+    QString AltaAsiento(const TDatosAsiento &d);
+    int SecuenciaAplicacion(const QString &aplComprob, int aplCuota);
+    bool EsNumeracionPropia(const QString &tipo);
+    qint64 ProximoNumero(const QString &tipo, const QString &letra, const QString &sucursal);
+    bool ExisteComprobante(const QString &tipo, const QString &letra, const QString &sucursal,
+                           qint64 numero);
+
+    QString IdLugar();
+    enum TipoId { Id3 = 0, Id5 = 1, Id9 = 2 };
+    QString FormatearId(int tipo, qint64 numero);
+    static QString ValorONulo(const QString &texto);
+
+    bool MarcarImpreso(const QString &id);
+    bool MarcarAnulado(const QString &id);
+    bool MarcarBaja(const QString &id);
+    bool CambiarLetraComprobante(const QString &id, const QString &letra);
+    bool ActualizarImporteComprobante(const QString &id, Currency importe);
+    bool QuitarNumeroComprobante(const QString &id);
+    bool ActualizarFechaUltimaImpresion(const QString &id, const QDate &fecha);
+
+    PRecSet BuscarComprobante(const QString &id);
+    PRecSet BuscarComprobantePorNumero(const QString &tipo, const QString &numero);
+    bool ExisteNumeroComprobante(const QString &tipo, const QString &numero,
+                                 const QString &letra);
+    QString NumeroComprobante(const QString &id);
+    // "REC X 0001-00000042/03"; numero < 0: no number yet; cuota < 0: no instalment.
+    QString TextoNumeroComprobante(const QString &tipo, const QString &letra, int cuota,
+                                   qint64 numero, const QString &sucursal);
+    QString AbreviaturaComprobante(const QString &tipo);
+
+    PRecSet ObtenerAnalitica(const QString &tipoAnalitica, const QString &id);
+    QString DescripcionAnalitica(const QString &tipoAnalitica, const QString &id);
+
+    TConfiguracion LeerConfiguracion();
+    bool GuardarConfiguracion(const QString &idlugar, const QString &descripcion,
+                              const QString &sucursal);
+    QString DescripcionCliente();
+
+    // ---- purge undo, used by the voucher drop ----
+    bool DeshacerDepuracion(const QString &idDepuracion);
+    PRecSet DepuracionDeComprobante(const QString &id);
+    PRecSet DepuracionesDeComprobante(const QString &id);
+
+    // Lookup cache, for area operations that keep their own keyed values.
+    TCache &CacheBusquedas() { return m_cache; }
+
+protected:
+    // Runs a query/statement; a database failure goes to ManejarErrorBD and the neutral
+    // result is returned when it was only a warning.
+    PRecSet Consultar(const QString &sql);
+    QString ConsultarValor(const QString &sql);
+    bool Ejecutar(const QString &sql);
+    // Cached read-through of a single value.
+    QString ValorCacheado(const QString &clave, const QString &sql);
+    static QString Q(const QString &valor); // quoted literal
+
+    PIBD m_bd;
+    TSessionBase *m_sesion = nullptr;
+    TCache m_cache;
+    TCache m_cacheSecuencias;
+    QString m_idLugar;
+    QString m_carpetaConfig;
+
+private:
+    bool ArchivarYBorrar(const QString &id);
+};
+
+// The single service object of a run, handed out by the registered factory.
+class TNucleoFactory
+{
+public:
+    virtual ~TNucleoFactory() = default;
+    virtual TNucleo *Crear(const QString &identificador) = 0;
+
+    // Registers the factory (replacing and freeing any earlier one).
+    static void Registrar(std::unique_ptr<TNucleoFactory> fabrica);
+    // The service object for the identifier, or nothing.
+    static TNucleo *Create(const QString &identificador);
+    static void Liberar();
+};

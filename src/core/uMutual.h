@@ -1,0 +1,105 @@
+#pragma once
+// The association's service object: transactions, branch number, parameters, the business
+// rules of dropping vouchers and the search helpers of the common dialogs. The area
+// operations are added by each area's logic units.
+
+#include "core/UNucleo.h"
+
+#include <functional>
+#include <map>
+
+ORBELIA_EXCEPCION(EMutualError, ENucleoError);
+ORBELIA_EXCEPCION(EMutualCierreError, EMutualError);
+ORBELIA_EXCEPCION(EMutualBajaComprobanteError, EMutualError);
+ORBELIA_EXCEPCION(EMutualClaveDuplicada, EMutualError);
+ORBELIA_EXCEPCION(EMutualMySQLError, EMutualError);
+ORBELIA_EXCEPCION(EMutualMySQLClaveDuplicada, EMutualClaveDuplicada);
+
+class CMutual;
+
+// What the voucher drop needs of a collection processor: annulling one of its orders.
+class IAnuladorOrdenCobranza
+{
+public:
+    virtual ~IAnuladorOrdenCobranza() = default;
+    // True when the order was annulled and the drop may go on.
+    virtual bool AnularOrden(CMutual &mutual, const QString &idComprob) = 0;
+};
+
+// Collection processors by the name stored in the employer's or bank's row. The collections
+// area registers its processors here.
+class TRegistroProcesadores
+{
+public:
+    using Fabrica = std::function<std::unique_ptr<IAnuladorOrdenCobranza>()>;
+    static void Registrar(const QString &nombre, Fabrica fabrica);
+    // Nothing when no processor has that name.
+    static std::unique_ptr<IAnuladorOrdenCobranza> Crear(const QString &nombre);
+
+private:
+    static std::map<QString, Fabrica> &Tabla();
+};
+
+class CMutual : public TNucleo
+{
+public:
+    CMutual();
+    ~CMutual() override;
+
+    int IniciarTransaccion() override;
+    void ConfirmarTransaccion() override;
+    void AnularTransaccion() override;
+    bool EnTransaccion() override;
+    QString Sucursal() override;
+    bool BajaComprobante(const QString &id) override;
+
+    // Definicion("PAR_" + upper-cased name), required.
+    QString Parametro(const QString &nombre);
+    QDate FechaSistema() const { return QDate::currentDate(); }
+    QString IdFormPorNombre(const QString &nombre);
+
+    PRecSet BuscarAnaliticaPorCodigo(const QString &tipoAnalitica, const QString &texto,
+                                     const QString &condicion = QString());
+    PRecSet BuscarAnaliticaPorDescripcion(const QString &tipoAnalitica, const QString &texto,
+                                          const QString &condicion = QString());
+    // table and column come from code, never from what the user typed.
+    PRecSet BuscarPorColumna(const QString &tabla, const QString &columna,
+                             const QString &condicion, const QString &texto);
+
+protected:
+    QString m_sucursal;
+};
+
+// The one service object of the run (nothing before the main window creates it).
+CMutual *MutualActual();
+
+// A transaction of the service object that is rolled back unless confirmed.
+class TTransaccion
+{
+public:
+    explicit TTransaccion(TNucleo &nucleo) : m_nucleo(nucleo)
+    {
+        if (m_nucleo.IniciarTransaccion() < 0)
+            throw ENucleoError(QStringLiteral("No se pudo iniciar la transacción"));
+    }
+    ~TTransaccion()
+    {
+        if (!m_confirmada) {
+            try {
+                m_nucleo.AnularTransaccion();
+            } catch (...) {
+            }
+        }
+    }
+    TTransaccion(const TTransaccion &) = delete;
+    TTransaccion &operator=(const TTransaccion &) = delete;
+    void Confirmar()
+    {
+        m_nucleo.ConfirmarTransaccion();
+        m_confirmada = true;
+    }
+
+private:
+    TNucleo &m_nucleo;
+    bool m_confirmada = false;
+};
