@@ -227,9 +227,8 @@ public:
     // Lookup cache, for area operations that keep their own keyed values.
     TCache &CacheBusquedas() { return m_cache; }
 
-protected:
-    // Runs a query/statement; a database failure goes to ManejarErrorBD and the neutral
-    // result is returned when it was only a warning.
+    // For the area logic units that build their own statements: a database failure goes to
+    // ManejarErrorBD, and the neutral result is returned when it was only a warning.
     PRecSet Consultar(const QString &sql);
     QString ConsultarValor(const QString &sql);
     bool Ejecutar(const QString &sql);
@@ -237,6 +236,7 @@ protected:
     QString ValorCacheado(const QString &clave, const QString &sql);
     static QString Q(const QString &valor); // quoted literal
 
+protected:
     PIBD m_bd;
     TSessionBase *m_sesion = nullptr;
     TCache m_cache;
