@@ -31,6 +31,7 @@ function(orbelia_test area)
   target_compile_definitions(${nombre} PRIVATE
     ORBELIA_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
+  target_compile_options(${nombre} PRIVATE -include ${CMAKE_SOURCE_DIR}/tests/common/QtImpresion.h)
   add_test(NAME ${area} COMMAND ${nombre} --gtest_brief=1)
   set(etiquetas "")
   if(ARG_DB)

@@ -1,0 +1,15 @@
+#pragma once
+// Lets GoogleTest print Qt texts and dates in its messages. Included in every test program.
+#include <QDate>
+#include <QString>
+#include <ostream>
+
+inline std::ostream &operator<<(std::ostream &os, const QString &s)
+{
+    return os << '"' << s.toStdString() << '"';
+}
+
+inline std::ostream &operator<<(std::ostream &os, const QDate &d)
+{
+    return os << d.toString(QStringLiteral("dd/MM/yyyy")).toStdString();
+}
