@@ -1,0 +1,152 @@
+#pragma once
+// The member operations of the service object: searches, insert and update with their audit
+// copy, leaving date, levels and certifications, approved amount, salary changes, other
+// discounts, presented forms, commitments per period, and the lists the member form shows.
+// Every statement runs through the service object, so a database failure follows its error
+// convention.
+
+#include "core/uMutual.h"
+#include "members/USocio.h"
+
+#include <QDate>
+#include <QList>
+#include <QPair>
+#include <memory>
+
+// Everything the member form writes to socios.
+struct TDatosSocio
+{
+    QString apellido;
+    QString nombre;
+    QString idTipoDocumento;
+    QString nroDocumento;
+    QDate fechaNacimiento;
+    QString sexo;
+    QString domicilio;
+    QString idLocalidad;
+    QString codigoPostal;
+    QString telefonoP;
+    QString idDependencia;
+    QString legajo;
+    QString telefonoL;
+    QString idTipoEmpleado;
+    QString cuil;
+    Currency sueldoBruto;
+    QString diaCobro;
+    QString tipoCuentaBanco;
+    QString cbu1;
+    QString cbu2;
+    bool cobraAdelanto = false;
+    int nivel = 0;
+    QString nivelAnterior;
+    Currency aprobado;
+    bool debitoAutorizado = false;
+    QString lugarTrabajo;
+    QString idTipoSocio;
+    QString referencia;
+    QDate fechaIngreso;
+    QDate fechaBaja;
+    QString idMotivoAlta;
+    QString idEstado;
+    QString codigoCobranza;
+    bool verificarDatos = false;
+    QString observaciones;
+    QDate fechaCertificacion;
+    QString celular;
+    QString email;
+
+    // "Apellido, Nombre": the display name and the pay-to name.
+    QString Descripcion() const { return apellido + QStringLiteral(", ") + nombre; }
+};
+
+class TServicioSocios
+{
+public:
+    explicit TServicioSocios(CMutual &mutual) : m(mutual) {}
+
+    CMutual &Mutual() const { return m; }
+
+    // ---- searches ----
+    PRecSet BuscarSocio(const QString &codigo);
+    PRecSet BuscarSociosPorNombre(const QString &texto);
+    PRecSet BuscarSociosPorLegajo(const QString &texto);
+    // The rebuilt name pattern: "perez ju" -> "PEREZ% JU%".
+    static QString PatronNombre(const QString &texto);
+
+    // ---- the record ----
+    // BuscarSocio then LlenarSocio; nothing on any failure.
+    std::unique_ptr<cSocio> CargarSocio(const QString &codigo);
+    // Fills the record from a row of BuscarSocio; withdraws an expired certified level.
+    void LlenarSocio(cSocio &socio, const cRecSet *fila);
+    std::shared_ptr<cSocio> SocioActivo() const { return m.SocioActivo(); }
+    // Replaces the active member with one filled from the row.
+    void CambiarSocioActivo(const cRecSet *fila);
+
+    // ---- insert and update ----
+    QString AltaSocio(const TDatosSocio &d);
+    bool ModificarSocio(const QString &codigo, const TDatosSocio &d);
+    // A null date clears the leaving date.
+    void ActualizarFechaBaja(const QString &codigo, const QDate &fecha);
+    bool CambiarNivelSocio(const QString &codigo, int nivel, bool guardarParaCierre);
+    void ActualizarAprobado(const QString &codigo, Currency importe);
+    PRecSet BuscarCUILDuplicado(const QString &cuil, const QString &excluir);
+    bool ActualizarSueldoSocio(const QString &periodo, const QString &codigo,
+                               const QString &nuevoSueldo, const QString &idAnaliticaDep,
+                               const QString &tipoAnaliticaDep);
+
+    // ---- employers, states, parameters ----
+    bool UtilizaCertificaciones(const QString &dependencia);
+    QString PorcentajeAprobacion(const QString &dependencia);
+    QString DescripcionDependencia(const QString &dependencia);
+    QString DescripcionEstadoSocio(const QString &estado);
+    QString Parametro(const QString &nombre) { return m.Parametro(nombre); }
+
+    // ---- other discounts ----
+    PRecSet ListarConceptosDescuento();
+    PRecSet ListarDescuentosSocio(const QString &codigo);
+    bool AltaDescuentoSocio(const QString &codigo, const QString &concepto, Currency importe);
+    bool ModificarDescuentoSocio(const QString &codigo, const QString &concepto, Currency importe);
+    bool BajaDescuentoSocio(const QString &codigo, const QString &concepto);
+
+    // ---- presented forms ----
+    PRecSet ListarFormulariosNoPresentados(const QString &codigo);
+    PRecSet ListarFormulariosPresentados(const QString &codigo);
+    bool BajaFormularioSocio(const QString &codigo, const QString &formulario);
+    bool AltaFormularioSocio(const QString &codigo, const QString &formulario);
+
+    // ---- commitments ----
+    // The period of the N from inicio with the largest commitment (earliest on ties); empty
+    // when there is none.
+    QString PeriodoMayorCompromiso(const QString &codigo, const QString &inicio,
+                                   const QStringList &excluidos, int periodos);
+    PRecSet CompromisosFijosPeriodo(const QString &codigo, const QString &periodo);
+    PRecSet CuotasPendientesPeriodo(const QString &tipoAnalitica, const QString &codigo,
+                                    const QStringList &excluidos, const QString &cuenta,
+                                    const QString &periodo);
+
+    // ---- debit registrations ----
+    // Marks the member's registrations with the banks of that analytic type as no longer
+    // valid (only with one bank when idAnalitica is given).
+    bool InvalidarAltasDebito(const QString &codigo, const QString &tipoAnalitica,
+                              const QString &idAnalitica = QString());
+    // Changed bank key or document: every bank must register the member again.
+    void ActualizarAltasDebito(const cSocio &anterior, const cSocio &nuevo);
+
+    // ---- lists of the member form ----
+    PRecSet ListarLocalidades();
+    PRecSet ListarTiposDocumento();
+    PRecSet ListarDependencias();
+    PRecSet ListarTiposEmpleado();
+    PRecSet ListarTiposSocio();
+    PRecSet ListarMotivosAlta();
+    PRecSet ListarEstadosSocios();
+
+private:
+    // Column and value of every column the form writes, in the order of the insert; the
+    // columns only an insert writes (as NULL) carry an empty value.
+    QList<QPair<QString, QString>> Valores(const TDatosSocio &d) const;
+    void AltaAuditoria(const QString &codigo, QChar operacion);
+    QString CondExcluidos(const QString &campo, const QStringList &excluidos) const;
+
+    CMutual &m;
+};

@@ -1,0 +1,73 @@
+#include "members/USocioActivo.h"
+
+#include "core/uFunciones.h"
+
+#include <QLabel>
+#include <QWidget>
+
+namespace {
+
+void Informacion(const QString &texto, const QString &titulo)
+{
+    Dialogos::Mensaje(texto, titulo, Dialogos::Icono::Informacion, Dialogos::Botones::Ok);
+}
+
+} // namespace
+
+QStringList TextosEstadoSocio(const cSocio &s, const QString &descripcionDependencia)
+{
+    QString nombre = s.nombre + QLatin1Char(' ') + s.apellido;
+    if (s.DeBaja())
+        nombre = QStringLiteral("[Baja] ") + nombre;
+    return {s.codigo, nombre, QStringLiteral("Bruto: $") + FormatearImporte(true, s.sueldoBruto),
+            QStringLiteral("Ingreso: ") + FechaATexto(s.fechaIngreso), descripcionDependencia};
+}
+
+void MostrarAvisosSocio(TServicioSocios &servicio, const cSocio &s)
+{
+    if (!s.estado.isEmpty())
+        Informacion(servicio.DescripcionEstadoSocio(s.estado), QStringLiteral("Estado del socio"));
+    if (!s.observaciones.trimmed().isEmpty())
+        Informacion(s.observaciones, QStringLiteral("Observaciones del socio"));
+    if (s.DeBaja())
+        return;
+    if (s.FaltanDatos)
+        Informacion(QStringLiteral("FALTAN DATOS. VERIFICAR EN ABM"), QStringLiteral("Verificar"));
+    if (s.sexo == QLatin1String("M") && s.edad >= 65)
+        Informacion(QStringLiteral("SOCIO EN EDAD JUBILATORIA (%1 años)").arg(s.edad),
+                    QStringLiteral("Aviso"));
+    else if (s.sexo == QLatin1String("F") && s.edad >= 60)
+        Informacion(QStringLiteral("SOCIA EN EDAD JUBILATORIA (%1 años)").arg(s.edad),
+                    QStringLiteral("Aviso"));
+}
+
+void SeleccionarSocioActivo(TServicioSocios &servicio, const cRecSet *fila, QWidget *ventana)
+{
+    servicio.CambiarSocioActivo(fila);
+    const auto socio = servicio.SocioActivo();
+    if (ventana) {
+        const QStringList textos =
+            TextosEstadoSocio(*socio, servicio.DescripcionDependencia(socio->dependencia));
+        for (int i = 0; i < textos.size(); ++i)
+            if (auto *panel =
+                    ventana->findChild<QLabel *>(QStringLiteral("sbEstadoPanel%1").arg(i + 1)))
+                panel->setText(textos[i]);
+    }
+    MostrarAvisosSocio(servicio, *socio);
+}
+
+void RefrescarSocioActivo(TServicioSocios &servicio)
+{
+    const auto activo = servicio.SocioActivo();
+    if (!activo)
+        return;
+    try {
+        auto fila = servicio.BuscarSocio(activo->codigo);
+        if (fila)
+            servicio.CambiarSocioActivo(fila.get());
+    } catch (const Exception &e) {
+        MensajeError(QStringLiteral("%1. %2").arg(
+            QStringLiteral("No se pudieron refrescar las propiedades del socio activo"),
+            e.Mensaje()));
+    }
+}
