@@ -1,0 +1,193 @@
+#include "shell/UCategory.h"
+
+#include "core/uFunciones.h"
+#include "shell/UListaReporte.h"
+#include "shell/UNewForm.h"
+#include "shell/USession.h"
+#include "shell/fCambioPassword.h"
+
+#include <QTreeWidget>
+
+namespace {
+
+QHash<QString, TRegistroForms::Fabrica> &Fabricas()
+{
+    // The shell's own option form is always there.
+    static QHash<QString, TRegistroForms::Fabrica> f{
+        {QStringLiteral("TfrmCambioPassword"),
+         [](QWidget *padre) -> TNewForm * { return new TfrmCambioPassword(padre); }}};
+    return f;
+}
+
+QHash<int, TRegistroForms::Argumentos> &ArgumentosRegistrados()
+{
+    static QHash<int, TRegistroForms::Argumentos> a;
+    return a;
+}
+
+} // namespace
+
+void TRegistroForms::Registrar(const QString &claseForm, Fabrica fabrica)
+{
+    Fabricas().insert(claseForm, std::move(fabrica));
+}
+
+void TRegistroForms::Quitar(const QString &claseForm)
+{
+    Fabricas().remove(claseForm);
+}
+
+bool TRegistroForms::Registrado(const QString &claseForm)
+{
+    return Fabricas().contains(claseForm);
+}
+
+TNewForm *TRegistroForms::Crear(const QString &claseForm, QWidget *padre)
+{
+    auto it = Fabricas().constFind(claseForm);
+    return it == Fabricas().constEnd() ? nullptr : (*it)(padre);
+}
+
+void TRegistroForms::RegistrarArgumentos(int idForm, Argumentos argumentos)
+{
+    ArgumentosRegistrados().insert(idForm, std::move(argumentos));
+}
+
+const TRegistroForms::Argumentos *TRegistroForms::ArgumentosDe(int idForm)
+{
+    auto it = ArgumentosRegistrados().constFind(idForm);
+    return it == ArgumentosRegistrados().constEnd() ? nullptr : &*it;
+}
+
+TCategory::TCategory(QString clave, QList<TOpcion> tabla, bool porId, QWidget *ventana)
+    : m_clave(std::move(clave)), m_tabla(std::move(tabla)), m_porId(porId), m_ventana(ventana)
+{
+    QHash<QString, TNewForm *> porClase;
+    for (const TOpcion &op : std::as_const(m_tabla)) {
+        TNewForm *form = porClase.value(op.ClaseForm);
+        if (!form) {
+            form = TRegistroForms::Crear(op.ClaseForm, ventana);
+            if (!form)
+                continue;
+            form->setObjectName(op.ClaseForm);
+            form->hide();
+            porClase.insert(op.ClaseForm, form);
+            m_forms << form;
+        }
+        RegistrarForm(form, op.Flags, op.IdForm, op.Caption);
+    }
+}
+
+TCategory::~TCategory()
+{
+    qDeleteAll(m_forms);
+}
+
+QString TCategory::ClaveDe(const TOpcion &opcion) const
+{
+    return m_porId ? QString::number(opcion.IdForm) : opcion.Caption;
+}
+
+TFormArr *TCategory::RegistrarForm(TNewForm *form, int flags, int idForm, const QString &caption)
+{
+    TFormArr arr;
+    arr.Form = form;
+    arr.Flags = flags;
+    arr.Caption = caption;
+    arr.IdForm = idForm;
+    const QString clave = m_porId ? QString::number(idForm) : caption;
+    return &(m_opciones[clave] = arr);
+}
+
+const TOpcion *TCategory::OpcionDeId(int idForm) const
+{
+    for (const TOpcion &op : m_tabla)
+        if (op.IdForm == idForm)
+            return &op;
+    return nullptr;
+}
+
+TNewForm *TCategory::Form(int idForm) const
+{
+    for (const auto &[clave, arr] : m_opciones)
+        if (arr.IdForm == idForm)
+            return arr.Form;
+    return nullptr;
+}
+
+void TCategory::Refrescar()
+{
+    if (!m_lv)
+        return;
+    m_lv->setUpdatesEnabled(false);
+    m_lv->clear();
+    m_lv->setUpdatesEnabled(true);
+    CargarOpciones(m_lv);
+}
+
+void TCategory::AgregarOpcion(QTreeWidget *lv, const QString &caption, int idForm)
+{
+    if (m_habilitados.contains(QString::number(idForm)))
+        AgregarItem(lv, caption, {}, 0, idForm);
+}
+
+void TCategory::CargarOpciones(QTreeWidget *lv)
+{
+    m_habilitados.clear();
+    if (!m_sesion)
+        return;
+    m_habilitados = m_sesion->FormsHabilitados(m_clave);
+    lv->setUpdatesEnabled(false);
+    for (const TOpcion &op : std::as_const(m_tabla))
+        if (m_opciones.count(ClaveDe(op)) && OpcionVisible(op))
+            AgregarOpcion(lv, op.Caption, op.IdForm);
+    lv->setUpdatesEnabled(true);
+}
+
+QStringList TCategory::ArgumentosOpcion(const TOpcion &opcion)
+{
+    if (const auto *fn = TRegistroForms::ArgumentosDe(opcion.IdForm))
+        return (*fn)(*this);
+    return {QString()};
+}
+
+void TCategory::EjecutarOpcion(QTreeWidget *sender)
+{
+    QTreeWidgetItem *item = ItemSeleccionado(sender);
+    if (!item)
+        return;
+    const TOpcion *op = OpcionDeId(DatoItem(item).toInt());
+    if (!op)
+        return;
+    AbrirForm(ClaveDe(*op), ArgumentosOpcion(*op));
+}
+
+int TCategory::AbrirForm(const QString &clave, const QStringList &argumentos)
+{
+    auto it = m_opciones.find(clave);
+    if (it == m_opciones.end())
+        throw ECategoryError(QStringLiteral("Key \"%1\" not found").arg(clave));
+    TFormArr &arr = it->second;
+    try {
+        if (arr.Flags & TFormArr::LlamarPreparar)
+            arr.Form->Preparar(argumentos);
+        if (arr.Flags & TFormArr::Modal)
+            return arr.Form->exec();
+        arr.Form->show();
+        arr.Form->raise();
+        arr.Form->activateWindow();
+        return 0;
+    } catch (const EFormcalcular &e) {
+        arr.Form->hide();
+        MensajeError(e.Mensaje(), QStringLiteral("Error"));
+        return 0;
+    }
+}
+
+int TCategory::AbrirFormPorId(int idForm, const QStringList &argumentos)
+{
+    for (const auto &[clave, arr] : m_opciones)
+        if (arr.IdForm == idForm)
+            return AbrirForm(clave, argumentos);
+    throw ECategoryError(QStringLiteral("Key \"%1\" not found").arg(idForm));
+}

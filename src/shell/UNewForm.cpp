@@ -1,0 +1,23 @@
+#include "shell/UNewForm.h"
+
+#include <QAbstractButton>
+#include <QToolButton>
+
+TNewForm::TNewForm(QWidget *padre) : QDialog(padre) {}
+
+void TNewForm::HabilitarControles(QWidget *contenedor, bool habilitado)
+{
+    const auto hijos = contenedor->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+    for (QWidget *hijo : hijos) {
+        if (hijo->isWindow())
+            continue;
+        auto *boton = qobject_cast<QToolButton *>(hijo);
+        if (boton && boton->defaultAction()) {
+            boton->defaultAction()->setEnabled(habilitado);
+            continue;
+        }
+        hijo->setEnabled(habilitado);
+        if (!hijo->findChildren<QWidget *>(Qt::FindDirectChildrenOnly).isEmpty())
+            HabilitarControles(hijo, habilitado);
+    }
+}

@@ -1,0 +1,115 @@
+#include "shell/fBusquedaGenerica.h"
+
+#include "core/uFunciones.h"
+#include "data/uSQL.h"
+#include "shell/UBusquedaGenerica.h"
+#include "shell/UCursorEspera.h"
+#include "shell/UListaReporte.h"
+
+#include <QKeyEvent>
+
+TfrmBusquedaGenerica::TfrmBusquedaGenerica(QWidget *padre) : QDialog(padre), m_bd(BDPrincipal())
+{
+    setupUi(this);
+    PrepararListaReporte(lvSearch, {QStringLiteral("Código"), QStringLiteral("Nombre")},
+                         {110, 320});
+    m_criterio.addButton(rbNombre, PorNombre);
+    m_criterio.addButton(rbCodigo, PorCodigo);
+    Seleccionar = new QAction(QStringLiteral("Seleccionar"), this);
+    Seleccionar->setObjectName(QStringLiteral("Seleccionar"));
+    Seleccionar->setEnabled(false);
+    connect(btnSeleccionar, &QPushButton::clicked, Seleccionar, &QAction::trigger);
+    connect(Seleccionar, &QAction::changed, this,
+            [this] { btnSeleccionar->setEnabled(Seleccionar->isEnabled()); });
+    btnSeleccionar->setEnabled(false);
+    connect(Seleccionar, &QAction::triggered, this, [this] { Elegir(ItemSeleccionado(lvSearch)); });
+    connect(btnCancelar, &QPushButton::clicked, this, &QDialog::reject);
+    sbSearch->setEnabled(false);
+    connect(txtSearch, &QLineEdit::textChanged, this,
+            [this](const QString &t) { sbSearch->setEnabled(!t.isEmpty()); });
+    connect(txtSearch, &QLineEdit::returnPressed, this, [this] {
+        if (sbSearch->isEnabled())
+            sbSearchClick();
+    });
+    connect(sbSearch, &QToolButton::clicked, this, &TfrmBusquedaGenerica::sbSearchClick);
+    connect(&m_criterio, &QButtonGroup::idClicked, this, [this] { txtSearch->setFocus(); });
+    connect(lvSearch, &QTreeWidget::itemSelectionChanged, this,
+            [this] { Seleccionar->setEnabled(ItemSeleccionado(lvSearch) != nullptr); });
+    connect(lvSearch, &QTreeWidget::itemDoubleClicked, this,
+            [this](QTreeWidgetItem *item) { Elegir(item); });
+}
+
+TfrmBusquedaGenerica::~TfrmBusquedaGenerica() = default;
+
+void TfrmBusquedaGenerica::AsignarCampos(const QString &codigo, const QString &descripcion)
+{
+    m_campoCodigo = codigo;
+    m_campoDescripcion = descripcion;
+}
+
+void TfrmBusquedaGenerica::AgregarCondicion(const QString &columna, const QString &valor)
+{
+    m_condicion += QStringLiteral(" AND ") + columna + QLatin1Char('=') + ComillasSQL(valor);
+}
+
+void TfrmBusquedaGenerica::keyPressEvent(QKeyEvent *e)
+{
+    // Enter in the field searches; it must not trigger the default button.
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && txtSearch->hasFocus())
+        return;
+    QDialog::keyPressEvent(e);
+}
+
+void TfrmBusquedaGenerica::sbSearchClick()
+{
+    lvSearch->clear();
+    m_resultados.reset();
+    const QString texto = txtSearch->text();
+    const bool porNombre = m_criterio.checkedId() != PorCodigo;
+    QString colCodigo, colDescripcion;
+    if (m_modoTabla) {
+        if (m_tabla.isEmpty() || m_campoCodigo.isEmpty() || m_campoDescripcion.isEmpty())
+            throw Exception(QStringLiteral("No se especificaron todos los valores"));
+        colCodigo = m_campoCodigo;
+        colDescripcion = m_campoDescripcion;
+    } else {
+        if (m_tipoAnalitica.isEmpty())
+            throw Exception(QStringLiteral("No se especificó un tipo de analítica"));
+        colCodigo = QStringLiteral("id_analitica");
+        colDescripcion = QStringLiteral("descripcion");
+    }
+    try {
+        TCursorEspera espera;
+        if (!m_bd)
+            throw Exception(QStringLiteral("No hay conexión con la base de datos"));
+        QString sql;
+        if (m_modoTabla) {
+            sql = porNombre ? SQLBuscarPorColumna(m_tabla, m_campoDescripcion, m_condicion, texto)
+                            : SQLBuscarPorCodigo(m_tabla, m_campoCodigo, m_condicion, texto);
+        } else {
+            const QString tabla = TablaAnaliticaDeTipo(*m_bd, m_tipoAnalitica);
+            if (tabla.isEmpty())
+                throw Exception(
+                    QStringLiteral("No existe el tipo de analítica %1").arg(m_tipoAnalitica));
+            sql = porNombre ? SQLBuscarAnaliticaPorDescripcion(tabla, texto, m_condicion)
+                            : SQLBuscarAnaliticaPorCodigo(tabla, texto, m_condicion);
+        }
+        m_resultados = m_bd->Consultar(sql);
+        for (const cRecSet *r = m_resultados.get(); r; r = r->Siguiente())
+            AgregarItem(lvSearch, r->Valor(colCodigo), {r->Valor(colDescripcion)});
+    } catch (const Exception &e) {
+        MensajeError(ConContexto(QStringLiteral("No se pudo realizar la búsqueda"), e.Mensaje()),
+                     windowTitle());
+    }
+}
+
+void TfrmBusquedaGenerica::Elegir(QTreeWidgetItem *item)
+{
+    if (!item) {
+        reject();
+        return;
+    }
+    m_codigo = item->text(0);
+    m_descripcion = item->text(1);
+    accept();
+}

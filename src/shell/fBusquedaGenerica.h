@@ -1,0 +1,55 @@
+#pragma once
+// Search over the subjects of an analytic type (the default) or over any table, by name or by
+// the end of the code; the chosen row's code and description are the result.
+
+#include "data/InterfazBD.h"
+#include "ui_fBusquedaGenerica.h"
+
+#include <QAction>
+#include <QButtonGroup>
+#include <QDialog>
+#include <memory>
+
+class TfrmBusquedaGenerica : public QDialog, protected Ui::TfrmBusquedaGenerica
+{
+    Q_OBJECT
+public:
+    enum Criterio { PorNombre = 0, PorCodigo = 1 };
+    explicit TfrmBusquedaGenerica(QWidget *padre = nullptr);
+    ~TfrmBusquedaGenerica() override;
+
+    void AsignarTitulo(const QString &titulo) { setWindowTitle(titulo); }
+    void AsignarTipoAnalitica(const QString &tipo) { m_tipoAnalitica = tipo; }
+    void ModoTabla(bool tabla) { m_modoTabla = tabla; }
+    void AsignarTabla(const QString &tabla) { m_tabla = tabla; }
+    void AsignarCampos(const QString &codigo, const QString &descripcion);
+    void AgregarCondicion(const QString &columna, const QString &valor);
+    const QString &Condicion() const { return m_condicion; }
+    // The connection searched (by default the program's main one).
+    void AsignarBD(PIBD bd) { m_bd = std::move(bd); }
+
+    // Code and description of the chosen row.
+    QString ResultadoCodigo() const { return m_codigo; }
+    QString ResultadoDescripcion() const { return m_descripcion; }
+
+    QAction *Seleccionar;
+
+public slots:
+    // Raises "No se especificaron todos los valores" / "No se especificó un tipo de analítica"
+    // when the search is not fully set up.
+    void sbSearchClick();
+
+protected:
+    void keyPressEvent(QKeyEvent *e) override;
+
+private:
+    void Elegir(QTreeWidgetItem *item);
+    QButtonGroup m_criterio;
+    PIBD m_bd;
+    QString m_tipoAnalitica;
+    bool m_modoTabla = false;
+    QString m_tabla, m_campoCodigo, m_campoDescripcion;
+    QString m_condicion = QStringLiteral("1");
+    std::unique_ptr<CFirstRecSet> m_resultados;
+    QString m_codigo, m_descripcion;
+};

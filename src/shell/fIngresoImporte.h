@@ -1,0 +1,43 @@
+#pragma once
+// An amount typed by the user, with an optional maximum, an allowed sign and a date.
+
+#include "ui_fIngresoImporte.h"
+
+#include <QDate>
+#include <QDialog>
+#include <functional>
+
+class TfrmIngresoImporte : public QDialog, protected Ui::TfrmIngresoImporte
+{
+    Q_OBJECT
+public:
+    explicit TfrmIngresoImporte(QWidget *padre = nullptr);
+
+    void AsignarLeyenda(const QString &texto) { lblLeyenda->setText(texto); }
+    void AsignarImporte(double importe) { m_importe = importe; }
+    // 0: no limit; otherwise the absolute value may not exceed the maximum's.
+    void AsignarImporteMaximo(double maximo) { m_maximo = maximo; }
+    // "P" only positive, "N" only negative, empty either.
+    void AsignarSignoPermitido(const QString &signo) { m_signo = signo.toUpper(); }
+    void AsignarPedirFecha(bool pedir, const QDate &fecha = QDate::currentDate());
+    std::function<void(bool &aceptar, const QDate &fecha)> AlValidar;
+
+    double Importe() const { return m_importe; }
+    const QDate &Fecha() const { return m_fecha; }
+    // Whether the amount fits the maximum and the allowed sign.
+    bool ImporteValido(double importe) const;
+
+    // EValida "Leyenda vacía" when no legend was given.
+    int exec() override;
+
+protected:
+    void showEvent(QShowEvent *e) override;
+
+private:
+    void Aceptar();
+    double m_importe = 0;
+    double m_maximo = 0;
+    QString m_signo;
+    bool m_pedirFecha = false;
+    QDate m_fecha;
+};

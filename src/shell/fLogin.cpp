@@ -1,0 +1,104 @@
+#include "shell/fLogin.h"
+
+#include "core/uFunciones.h"
+#include "data/uSQL.h"
+#include "shell/USession.h"
+#include "shell/fCambioPassword.h"
+
+#include <QApplication>
+
+TfrmLogin::TfrmLogin(TSession *sesion, PIBD bd, QWidget *padre)
+    : QDialog(padre), m_sesion(sesion), m_bd(std::move(bd)),
+      m_frmPassword(new TfrmCambioPassword(this))
+{
+    setupUi(this);
+    lbxDep->hide();
+    connect(btAccept, &QPushButton::clicked, this, &TfrmLogin::btAcceptClick);
+    connect(btCancel, &QPushButton::clicked, this, &TfrmLogin::btCancelClick);
+    connect(qApp, &QApplication::focusChanged, this, &TfrmLogin::AlCambiarFoco);
+}
+
+TfrmLogin::~TfrmLogin() = default;
+
+void TfrmLogin::getDeps(QStringList &deps) const
+{
+    deps.clear();
+    for (int i = 0; i < lbxDep->count(); ++i)
+        deps << lbxDep->item(i)->text();
+}
+
+void TfrmLogin::AlCambiarFoco(QWidget *anterior, QWidget *actual)
+{
+    if (anterior == txtUser && actual == txtPasswd)
+        txtUserExit();
+}
+
+void TfrmLogin::txtUserExit()
+{
+    const QString usuario = txtUser->text().toUpper();
+    lbxDep->clear();
+    try {
+        const QString cod = m_sesion->CodigoUsuario(usuario);
+        if (cod.isEmpty()) {
+            MensajeError(QStringLiteral("El usuario '%1' no existe").arg(usuario), windowTitle());
+            txtUser->clear();
+            txtUser->setFocus();
+            return;
+        }
+        if (!m_bd->EstaConectado())
+            return;
+        if (m_sesion->PasswordEnBlanco(usuario)) {
+            MensajeAdvertencia(QStringLiteral("Debe actualizar su contraseña para poder ingresar"),
+                               windowTitle());
+            m_frmPassword->Configurar(usuario, true);
+            if (m_frmPassword->exec() == QDialog::Accepted) {
+                const QString nueva = m_frmPassword->NuevaPassword();
+                if (m_sesion->CambiarPassword(usuario, QString(), nueva, nueva) != 0)
+                    MensajeError(QStringLiteral("No se pudo actualizar la contraseña"),
+                                 windowTitle());
+            } else {
+                MensajeError(QStringLiteral("Debe actualizar su contraseña para poder ingresar"),
+                             windowTitle());
+            }
+            txtUser->setFocus();
+            return;
+        }
+        CargarDependencias(cod);
+    } catch (const Exception &e) {
+        MensajeError(e.Mensaje(), windowTitle());
+    }
+}
+
+void TfrmLogin::CargarDependencias(const QString &codUsuario)
+{
+    lbxDep->clear();
+    auto rs = m_bd->Consultar(
+        QStringLiteral("select m.descripcion from dependen m inner join dependen_usuarios d on "
+                       "d.iddependen=m.id_analitica where d.idusuario=") +
+        ComillasSQL(codUsuario));
+    for (const cRecSet *r = rs.get(); r; r = r->Siguiente())
+        lbxDep->addItem(r->Valor(QStringLiteral("descripcion")));
+}
+
+void TfrmLogin::btAcceptClick()
+{
+    try {
+        if (!m_sesion->Ingresar(txtUser->text().toUpper(), txtPasswd->text())) {
+            MensajeError(QStringLiteral("Contraseña inválida"), windowTitle());
+            return;
+        }
+        // The employers of the user who did log in, whatever name the field held when it was
+        // left last.
+        CargarDependencias(m_sesion->CodUsuario());
+    } catch (const Exception &e) {
+        MensajeError(e.Mensaje(), windowTitle());
+        return;
+    }
+    if (m_sesion->Logueado())
+        accept();
+}
+
+void TfrmLogin::btCancelClick()
+{
+    reject();
+}

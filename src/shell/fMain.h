@@ -1,0 +1,59 @@
+#pragma once
+// The main window: a launcher with the category buttons on the left and, on the right, the
+// options of the chosen category that the user's profiles enable.
+
+#include "data/InterfazBD.h"
+#include "ui_fMain.h"
+
+#include <QButtonGroup>
+#include <QLabel>
+#include <QMainWindow>
+#include <memory>
+
+class TSession;
+class TControladorMain;
+
+class TfrmMain : public QMainWindow, protected Ui::TfrmMain
+{
+    Q_OBJECT
+public:
+    enum { CantidadPaneles = 6 };
+    explicit TfrmMain(QWidget *padre = nullptr);
+    ~TfrmMain() override;
+
+    // Hands the connection to the service object (and to the common search dialogs).
+    void AsignarBD(PIBD bd);
+    // Hands the session to the service object and the controller; the user's short name goes
+    // to status panel 0.
+    void AsignarSesion(TSession *sesion);
+    TSession *Sesion() const { return m_sesion; }
+    TControladorMain *Controlador() const { return m_controlador.get(); }
+    QTreeWidget *Lista() const { return lv; }
+    QLabel *PanelEstado(int panel) const { return m_paneles[panel]; }
+    void EscribirEstado(int panel, const QString &texto) { m_paneles[panel]->setText(texto); }
+
+public slots:
+    void btnSociosClick();
+    void btnCierreClick();
+    void btnCobranzasClick();
+    void btnTesoreriaClick();
+    void btnContabilidadClick();
+    void btnProveedoresClick();
+    void btnTablasClick();
+    void btnSistemaClick();
+    void lvDblClick();
+    void Salir1Click();
+    void Acercade1Click();
+
+protected:
+    bool eventFilter(QObject *objeto, QEvent *e) override;
+
+private:
+    void FormCreate();
+    void MostrarCategoria(const QString &nombre);
+
+    std::unique_ptr<TControladorMain> m_controlador;
+    TSession *m_sesion = nullptr;
+    QButtonGroup m_grupo;
+    QLabel *m_paneles[CantidadPaneles];
+};

@@ -1,0 +1,6 @@
+#include "shell/fMensajeSimple.h"
+
+TfrmMensajeSimple::TfrmMensajeSimple(QWidget *padre) : TDialogoTrabajo(padre)
+{
+    setupUi(this);
+}

@@ -1,0 +1,23 @@
+// Orbelia: the program's entry.
+
+#include "shell/UAplicacion.h"
+#include "shell/UArranque.h"
+#include "shell/UDialogosQt.h"
+
+#include <QLocale>
+
+// Each business area makes its option forms known to the main window's categories here, with
+// one call to its registration function, when the area joins the program.
+static void RegistrarAreas() {}
+
+int main(int argc, char **argv)
+{
+    // Point as decimal separator and "dd/mm/yyyy" dates whatever the machine's locale.
+    QLocale::setDefault(QLocale::c());
+    TAplicacion app(argc, argv);
+    app.setApplicationName(QStringLiteral("Orbelia"));
+    TDialogosQt dialogos;
+    Dialogos::Instalar(&dialogos);
+    RegistrarAreas();
+    return EjecutarOrbelia(app);
+}
