@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <cstring>
 #include <mysql.h>
 
 namespace {
@@ -29,37 +30,42 @@ bool EsFechaHora(enum_field_types t)
            t == MYSQL_TYPE_TIMESTAMP2;
 }
 
-// "yyyy-mm-dd[ hh:mm:ss[.ffffff]]" as the server writes it.
+// "yyyy-mm-dd[ hh:mm:ss[.ffffff]]" as the server writes it, rearranged as "dd/mm/yyyy" by
+// hand: results of a year of ledger hold many dates and a locale-aware formatter is slow.
 QString TextoFecha(const char *v, unsigned long n, bool conHora)
 {
-    if (n < 10)
-        return QString();
-    const QByteArray b(v, int(n));
-    const QDate d(b.mid(0, 4).toInt(), b.mid(5, 2).toInt(), b.mid(8, 2).toInt());
-    if (!d.isValid())
+    if (n < 10 || std::memcmp(v, "0000-00-00", 10) == 0)
         return QString(); // the zero date reads as no date
-    QString s = d.toString(QStringLiteral("dd/MM/yyyy"));
-    if (conHora && n >= 19) {
-        const QByteArray hora = b.mid(11, 8);
-        if (hora != "00:00:00")
-            s += QLatin1Char(' ') + QString::fromLatin1(hora);
+    char b[20] = {v[8], v[9], '/', v[5], v[6], '/', v[0], v[1], v[2], v[3]};
+    int largo = 10;
+    if (conHora && n >= 19 && std::memcmp(v + 11, "00:00:00", 8) != 0) {
+        b[10] = ' ';
+        std::memcpy(b + 11, v + 11, 8);
+        largo = 19;
     }
-    return s;
+    return QString::fromLatin1(b, largo);
 }
 
 // Fixed-point values keep at least two decimals ("5.00"); further decimals that are not zero
 // are kept, so that rates stored with more places are not cut.
 QString TextoDecimal(const char *v, unsigned long n)
 {
-    QString s = QString::fromLatin1(v, int(n));
-    const int punto = s.indexOf(QLatin1Char('.'));
-    if (punto < 0)
-        return s + QStringLiteral(".00");
-    while (s.size() - punto - 1 < 2)
-        s += QLatin1Char('0');
-    while (s.size() - punto - 1 > 2 && s.endsWith(QLatin1Char('0')))
-        s.chop(1);
-    return s;
+    char b[80];
+    if (n + 3 > sizeof b)
+        return QString::fromLatin1(v, int(n));
+    std::memcpy(b, v, n);
+    int largo = int(n);
+    const char *p = static_cast<const char *>(std::memchr(b, '.', n));
+    if (!p) {
+        std::memcpy(b + largo, ".00", 3);
+        return QString::fromLatin1(b, largo + 3);
+    }
+    const int punto = int(p - b);
+    while (largo - punto - 1 < 2)
+        b[largo++] = '0';
+    while (largo - punto - 1 > 2 && b[largo - 1] == '0')
+        --largo;
+    return QString::fromLatin1(b, largo);
 }
 
 // Converts one field of a text-protocol row into the program's text form.
@@ -188,7 +194,8 @@ std::unique_ptr<CFirstRecSet> CBDAccess::Consultar(const QString &sql)
     if (!Abierta())
         throw EBDAccessErrorConsulta(kSinConexion);
     Correr(sql, kErrConsulta, true);
-    PResultado res(mysql_store_result(m_mysql));
+    // Rows are converted while the server is still sending them.
+    PResultado res(mysql_use_result(m_mysql));
     if (!res) {
         if (mysql_field_count(m_mysql) != 0)
             Fallar(kErrConsulta, true);
