@@ -130,9 +130,8 @@ qint64 TMutualMySQL::SiguienteValor(const QString &secuencia)
         throw EMutualMySQLError(QStringLiteral("No se conoce la secuencia ") + secuencia);
     // LAST_INSERT_ID is kept per connection: workstations never receive the same number.
     try {
-        m_bd->Ejecutar(QStringLiteral("update ") + tabla +
-                       QStringLiteral(" set id=LAST_INSERT_ID(id+1)"));
-        return m_bd->ConsultarValor(QStringLiteral("select LAST_INSERT_ID()")).toLongLong();
+        return m_bd->EjecutarYObtenerId(QStringLiteral("update ") + tabla +
+                                        QStringLiteral(" set id=LAST_INSERT_ID(id+1)"));
     } catch (const EBDAccessError &e) {
         ManejarErrorBD(e);
         return -1;

@@ -225,12 +225,11 @@ qint64 TNucleo::ProximoNumero(const QString &tipo, const QString &letra, const Q
     // both number the first voucher of a type at once are serialised by the key instead of
     // colliding.
     try {
-        m_bd->Ejecutar(QStringLiteral("insert into numeros_comprobantes (id_tipo_comprob,letra,"
-                                      "nro_sucursal,prox_nro) values (%1,%2,%3,LAST_INSERT_ID(2)) "
-                                      "on duplicate key update prox_nro=LAST_INSERT_ID(prox_nro+1)")
-                           .arg(Q(tipo), Q(letra), Q(sucursal)));
-        const qint64 siguiente = m_bd->ConsultarValor(QStringLiteral("select LAST_INSERT_ID()"))
-                                     .toLongLong();
+        const qint64 siguiente = m_bd->EjecutarYObtenerId(
+            QStringLiteral("insert into numeros_comprobantes (id_tipo_comprob,letra,nro_sucursal,"
+                           "prox_nro) values (%1,%2,%3,LAST_INSERT_ID(2)) on duplicate key "
+                           "update prox_nro=LAST_INSERT_ID(prox_nro+1)")
+                .arg(Q(tipo), Q(letra), Q(sucursal)));
         return siguiente - 1;
     } catch (const EBDAccessError &e) {
         ManejarErrorBD(e);
@@ -323,6 +322,7 @@ QString TNucleo::AltaComprobante(const TDatosComprobante &d)
         QLatin1Char(')');
     if (!PasoBD(fallo, [&] { return m_bd->Ejecutar(sql); }))
         throw ENucleoError(fallo);
+    m_comprobantesNuevos.insert(id);
     return id;
 }
 
@@ -364,13 +364,21 @@ int TNucleo::SecuenciaAplicacion(const QString &aplComprob, int aplCuota)
     try {
         valor = m_cacheSecuencias.Obtener(clave).toInt();
     } catch (const ECacheMiss &) {
+        // A voucher this object has just created can have no lines but those it wrote itself,
+        // and those are in the cache: its items start at 1 without asking the server.
+        if (m_comprobantesNuevos.contains(aplComprob)) {
+            m_cacheSecuencias.Guardar(clave, QStringLiteral("2"));
+            return 1;
+        }
         const QString v =
             ConsultarValor(QStringLiteral("select max(sec_aplicacion)+1  from asientos where "
                                           "apl_comprob=%1 and apl_cuota=%2")
                                .arg(Q(aplComprob), QString::number(aplCuota)));
         valor = v.isEmpty() ? 1 : v.toInt();
-        if (m_cacheSecuencias.Cantidad() > 150)
+        if (m_cacheSecuencias.Cantidad() > 150) {
             m_cacheSecuencias.Limpiar();
+            m_comprobantesNuevos.clear();
+        }
     }
     m_cacheSecuencias.Guardar(clave, QString::number(valor + 1));
     return valor;

@@ -12,6 +12,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -241,6 +242,7 @@ protected:
     TSessionBase *m_sesion = nullptr;
     TCache m_cache;
     TCache m_cacheSecuencias;
+    QSet<QString> m_comprobantesNuevos; // created by this object since the cache was last emptied
     QString m_idLugar;
     QString m_carpetaConfig;
 

@@ -40,6 +40,9 @@ public:
     // The whole result copied into a chain, or nothing when it has no rows.
     virtual std::unique_ptr<CFirstRecSet> Consultar(const QString &sql) = 0;
     virtual bool Ejecutar(const QString &sql) = 0;
+    // Ejecutar, answering the value LAST_INSERT_ID() holds after the statement (set by an
+    // AUTO_INCREMENT insert or by LAST_INSERT_ID(expr)), in the same round trip.
+    virtual qint64 EjecutarYObtenerId(const QString &sql) = 0;
     // First column of the first row; empty text when there is no row.
     virtual QString ConsultarValor(const QString &sql) = 0;
     virtual int IniciarTransaccion() = 0;
