@@ -60,6 +60,7 @@ void TfrmLogin::txtUserExit()
                 MensajeError(QStringLiteral("Debe actualizar su contraseña para poder ingresar"),
                              windowTitle());
             }
+            activateWindow();
             txtUser->setFocus();
             return;
         }
