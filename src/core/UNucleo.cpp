@@ -267,13 +267,19 @@ QString TNucleo::AltaComprobante(const TDatosComprobante &d)
 {
     const QString fallo = QStringLiteral("No se pudo generar el comprobante");
     QString numero;
+    // With own numbering the insert itself checks that no valid voucher has the number yet
+    // (a counter out of step with the vouchers), saving a round trip per voucher.
+    QString sinRepetir;
     if (PasoBD(fallo, [&] { return EsNumeracionPropia(d.tipo); })) {
         const qint64 n = PasoBD(fallo, [&] { return ProximoNumero(d.tipo, d.letra, d.sucursal); });
         if (n < 0)
             throw ENucleoError(fallo);
-        if (PasoBD(fallo, [&] { return ExisteComprobante(d.tipo, d.letra, d.sucursal, n); }))
-            throw ENucleoError(QStringLiteral("El comprobante ya existe en la Base de Datos"));
         numero = QString::number(n);
+        sinRepetir = QStringLiteral(" from dual where not exists (select 1 from comprobantes "
+                                    "where id_tipo_comprob=%1 and letra_comprob=%2 and "
+                                    "nro_sucursal=%3 and nro_comprob=%4 and ")
+                         .arg(Q(d.tipo), Q(d.letra), Q(d.sucursal), numero) +
+                     CondVigente() + QLatin1Char(')');
     } else {
         numero = d.numeroExterno.isEmpty() ? QStringLiteral("NULL") : Q(d.numeroExterno);
     }
@@ -294,7 +300,7 @@ QString TNucleo::AltaComprobante(const TDatosComprobante &d)
                        "nro_Comprob, fecha_contable,  fecha_emision, id_tipo_analitica, "
                        "id_analitica, importe,  observaciones, id_plan, impreso, anulado, "
                        "id_comprob, fecha_entrega,  tipo_alta,id_comprob_origen,baja,"
-                       "id_usuario,ts,ts_alta,periodo,equipo) VALUES (") +
+                       "id_usuario,ts,ts_alta,periodo,equipo) select ") +
         QStringList{Q(d.tipo),
                     Q(d.letra),
                     Q(d.sucursal),
@@ -319,9 +325,9 @@ QString TNucleo::AltaComprobante(const TDatosComprobante &d)
                     Q(periodo),
                     Q(equipo)}
             .join(QLatin1Char(',')) +
-        QLatin1Char(')');
-    if (!PasoBD(fallo, [&] { return m_bd->Ejecutar(sql); }))
-        throw ENucleoError(fallo);
+        sinRepetir;
+    if (PasoBD(fallo, [&] { return m_bd->EjecutarContando(sql); }) != 1)
+        throw ENucleoError(QStringLiteral("El comprobante ya existe en la Base de Datos"));
     m_comprobantesNuevos.insert(id);
     return id;
 }

@@ -43,6 +43,8 @@ public:
     // Ejecutar, answering the value LAST_INSERT_ID() holds after the statement (set by an
     // AUTO_INCREMENT insert or by LAST_INSERT_ID(expr)), in the same round trip.
     virtual qint64 EjecutarYObtenerId(const QString &sql) = 0;
+    // Ejecutar, answering the number of rows the statement changed.
+    virtual qint64 EjecutarContando(const QString &sql) = 0;
     // First column of the first row; empty text when there is no row.
     virtual QString ConsultarValor(const QString &sql) = 0;
     virtual int IniciarTransaccion() = 0;

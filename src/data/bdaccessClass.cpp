@@ -244,6 +244,16 @@ qint64 CBDAccess::EjecutarYObtenerId(const QString &sql)
     return qint64(mysql_insert_id(m_mysql));
 }
 
+qint64 CBDAccess::EjecutarContando(const QString &sql)
+{
+    std::lock_guard lock(m_mutex);
+    if (!Abierta())
+        throw EBDAccessError(kSinConexion);
+    Correr(sql, kErrConsulta, false);
+    PResultado r(mysql_store_result(m_mysql));
+    return qint64(mysql_affected_rows(m_mysql));
+}
+
 QString CBDAccess::ConsultarValor(const QString &sql)
 {
     std::lock_guard lock(m_mutex);

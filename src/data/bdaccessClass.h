@@ -25,6 +25,7 @@ public:
     std::unique_ptr<CFirstRecSet> Consultar(const QString &sql) override;
     bool Ejecutar(const QString &sql) override;
     qint64 EjecutarYObtenerId(const QString &sql) override;
+    qint64 EjecutarContando(const QString &sql) override;
     QString ConsultarValor(const QString &sql) override;
     int IniciarTransaccion() override;
     void ConfirmarTransaccion() override;
