@@ -104,7 +104,7 @@ SELECT '001006', NULL, CONCAT(YEAR(CURDATE()), LPAD(seq, 2, '0')), NULL, 1500.00
 -- 200 socios. CUIL: prefijo 20 (varones) o 27 (mujeres) + DNI + dígito verificador módulo 11 con
 -- pesos 5,4,3,2,7,6,5,4,3,2 (prefijo 23 cuando el dígito daría 10). CBU: bloque 1 = banco (3) +
 -- sucursal (4) + dígito (pesos 3,9,7,1,3,9,7, S mod 10); bloque 2 = cuenta (13) + dígito (pesos
--- 3,9,7,1,3,9,7,1,3,9,7,1,3, (10 - S mod 10) mod 10). Parte 4.3.
+-- 3,9,7,1,3,9,7,1,3,9,7,1,3, (10 - S mod 10) mod 10). 
 -- Con CUIL inválido a propósito: socios 7, 77, 177. Con CBU inválida: 13 (bloque 1), 113 y 151
 -- (bloque 2). Sin CBU: cada décimo socio.
 CREATE TEMPORARY TABLE demo_socios (

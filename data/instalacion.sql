@@ -23,7 +23,7 @@ INSERT INTO configuracion (idlugar, ultimouser) VALUES ('001', NULL);
 
 -- ---------------------------------------------------------------- definiciones
 -- tipo 17: definiciones que el programa pide con Definicion (las lista la ventana Parámetros);
--- tipo 15: clasificaciones de los códigos de retorno de los canales de cobranza (Parte 6.9).
+-- tipo 15: clasificaciones de los códigos de retorno de los canales de cobranza.
 
 INSERT INTO definiciones (id_definicion, descripcion, variable, tipo) VALUES
 -- tipos de comprobante
@@ -157,10 +157,10 @@ INSERT INTO tipo_comprob (id_tipo_comprob, descripcion, abreviatura, propio, es_
 ('TRF', 'Transferencia Bancaria', 'TRF', 0, 0, 1, 0, 'N'),
 ('CHT', 'Cheque de Terceros', 'CHT', 0, 0, 1, 0, 'N');
 
--- Tipos cuya cuota se muestra en la presentación "Viejo" de los saldos (Parte 11.1).
+-- Tipos cuya cuota se muestra en la presentación "Viejo" de los saldos.
 INSERT INTO tipo_comprob_detalle (id_tipo_comprob) VALUES ('ODI'), ('OCO'), ('PFI'), ('CCO');
 
--- Presentación del estado de cuenta y de la evolución de la deuda (Parte 11.2).
+-- Presentación del estado de cuenta y de la evolución de la deuda.
 INSERT INTO tipo_comprob_estado_cuenta (id_tipo_comprob, acumular, ignorar_descripcion, no_mostrar_aplicado, mostrar_importe_comprob, leyenda_saldo_debe, leyenda_saldo_haber) VALUES
 ('ODI', 1, NULL, 0, 1, 'Orden de Dinero', 'Orden de Dinero'),
 ('OCO', 1, NULL, 0, 1, 'Orden de Compra', 'Orden de Compra'),
@@ -234,7 +234,7 @@ INSERT INTO forma_cobropago (id_forma_cobropago, descripcion, id_cuenta_contable
 ('001011', 'Gastos bancarios', '00100020', 'BCO', 'S', NULL, 0, 1, 0);
 UPDATE seq_id_formas_cobropago SET id = 11;
 
--- ---------------------------------------------------------------- forms (Parte 3.1)
+-- ---------------------------------------------------------------- forms
 -- nombre: la clase del form, con ".id" cuando una misma clase sirve a varias opciones; las
 -- definiciones FORM_… guardan un nombre y el programa lee el id con IdFormPorNombre.
 
@@ -379,7 +379,7 @@ INSERT INTO perfiles (id_perfil, descripcion) VALUES ('001001', 'Administrador')
 INSERT INTO perfiles_forms (id_perfil, id_form) SELECT '001001', id FROM forms WHERE categoria IS NOT NULL;
 UPDATE seq_id_perfiles SET id = 1;
 
--- Sin contraseña: el primer ingreso la pide (Parte 3.2).
+-- Sin contraseña: el primer ingreso la pide.
 INSERT INTO usuarios (coduser, nombre, nombrecorto, nivel, plus_porcentaje, pass) VALUES
 ('001001', 'Administrador', 'ADMIN', 99, 0.0000, NULL);
 INSERT INTO usuarios_perfiles (id_usuario, id_perfil) VALUES ('001001', '001001');

@@ -1,4 +1,4 @@
--- Orbelia: esquema de la base de datos (Parte 1.3 de la especificación).
+-- Orbelia: esquema de la base de datos.
 -- Se carga en una base vacía (el cargador elige la base): sentencias simples separadas por ';',
 -- sin DELIMITER ni procedimientos. InnoDB, utf8mb4, modo estricto de MariaDB 10.11.
 -- Convenciones: identificadores varchar (lugar "001" + número), importes decimal(12,2),

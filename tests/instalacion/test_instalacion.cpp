@@ -17,7 +17,7 @@
 
 namespace {
 
-// Ids the specification requires (Part 2.1 and the area Parts), whether or not code asks yet.
+// Ids the program needs in any installation, whether or not code asks for them yet.
 const char *const kIdsRequeridos[] = {
     "TCOM_AJSALDO", "TCOM_ANULCARGANT", "TCOM_ANULCHEQUES", "TCOM_BONIFICACION", "TCOM_CANADHOC",
     "TCOM_CARGANTCOB", "TCOM_CCOBRANZA", "TCOM_CIERREENVIOINFO", "TCOM_CLASIFPS", "TCOM_CMENSUAL",
@@ -146,7 +146,7 @@ BaseDePrueba *Instalacion::base = nullptr;
 Conexion *Instalacion::con = nullptr;
 QMap<QString, QString> Instalacion::defs;
 
-TEST_F(Instalacion, CadaDefinicionQuePideElCodigoOLaEspecificacionExiste)
+TEST_F(Instalacion, CadaDefinicionQuePideElCodigoONecesitaElProgramaExiste)
 {
     QSet<QString> ids = IdsEnElCodigo();
     for (const char *id : kIdsRequeridos)
@@ -271,7 +271,7 @@ TEST_F(Instalacion, ElAdministradorEntraSinContrasenaYVeTodasLasOpciones)
     EXPECT_EQ(con->Filas(sql)[0][0],
               con->Filas(QStringLiteral("select count(*) from forms where categoria is not "
                                         "null"))[0][0]);
-    // The 81 options of Part 3.1 with their categories.
+    // The 81 options of the main window with their categories.
     EXPECT_EQ(con->Filas(QStringLiteral("select count(*) from forms where categoria in "
                                         "('SOCIOS','COBRANZAS','TESORERIA','CIERRE',"
                                         "'CONTABILIDAD','PROVEEDORES','TABLAS','SISTEMA')"))[0][0],
