@@ -234,3 +234,42 @@ TEST_F(NucleoTest, DosConexionesNumeranSinRepetir)
               QStringLiteral("1-%1").arg(2 * kPorHilo))
         << "números consecutivos";
 }
+
+TEST_F(NucleoTest, ClaveDuplicadaDelServidorYTransaccionSinConfirmar)
+{
+    ASSERT_TRUE(mutual->AltaEjercicio("E-DUP", "204001", "204012", "A"));
+    try {
+        mutual->AltaEjercicio("E-DUP", "204101", "204112", "A");
+        FAIL();
+    } catch (const EMutualClaveDuplicada &e) {
+        EXPECT_EQ(e.Mensaje(), "Clave duplicada");
+    }
+    try {
+        TTransaccion t(*mutual);
+        mutual->AltaPeriodo("204001", "A", "E-DUP");
+        throw std::runtime_error("la pantalla falla antes de confirmar");
+    } catch (const std::runtime_error &) {
+    }
+    EXPECT_FALSE(mutual->ExistePeriodo("204001")) << "la guarda anula lo no confirmado";
+    EXPECT_FALSE(mutual->EnTransaccion());
+}
+
+TEST_F(NucleoTest, AnaliticasYBusquedasConTextoDelUsuario)
+{
+    bd->Ejecutar("insert into dependen (id_analitica, descripcion, a_orden_de) values "
+                 "('00160001','ESCUELA O''BRIEN','Escuela O''Brien'),('00160002','OTRA','Otra')");
+    EXPECT_EQ(mutual->TablaAnalitica("DEP"), "dependen");
+    EXPECT_EQ(mutual->DescripcionAnalitica("DEP", "00160001"), "ESCUELA O'BRIEN");
+    EXPECT_EQ(mutual->AOrdenDe("DEP", "00160001"), "Escuela O'Brien");
+    auto r = mutual->BuscarAnaliticaPorDescripcion("DEP", "o'bri");
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->Cantidad(), 1);
+    EXPECT_EQ(Valor(r.get(), "id_analitica"), "00160001");
+    EXPECT_EQ(mutual->BuscarAnaliticaPorDescripcion("DEP", "x' or '1'='1"), nullptr);
+    r = mutual->BuscarAnaliticaPorCodigo("DEP", "60002");
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(Valor(r.get(), "descripcion"), "OTRA");
+    r = mutual->BuscarPorColumna("dependen", "descripcion", "id_analitica like '0016%'", "esc");
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->Cantidad(), 1);
+}
