@@ -1,0 +1,443 @@
+// The member form and the member search on the offscreen platform.
+#include "FixtureSocios.h"
+#include "members/URegistroSocios.h"
+#include "members/fABMSocios.h"
+#include "members/fsearch.h"
+#include "shell/UCategorias.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+
+namespace {
+
+// Runs accion on the next modal dialog to open (its exec() blocks the test otherwise).
+void AlAbrirseModal(std::function<void(QWidget *)> accion, int intentos = 200)
+{
+    QTimer::singleShot(5, [accion, intentos] {
+        if (QWidget *w = QApplication::activeModalWidget(); w && w->isVisible())
+            accion(w);
+        else if (intentos > 0)
+            AlAbrirseModal(accion, intentos - 1);
+    });
+}
+
+template <class T> T *Control(QWidget *form, const char *nombre)
+{
+    T *c = form->findChild<T *>(QString::fromLatin1(nombre));
+    EXPECT_NE(c, nullptr) << nombre;
+    return c;
+}
+
+// Types into a field and presses Enter, which checks it as leaving it does.
+void Tipear(QWidget *form, const char *nombre, const QString &texto)
+{
+    auto *e = Control<QLineEdit>(form, nombre);
+    e->setFocus();
+    e->setText(texto);
+    QTest::keyClick(e, Qt::Key_Return);
+    QCoreApplication::processEvents();
+}
+
+void ElegirCombo(QWidget *form, const char *nombre, const QString &codigo)
+{
+    auto *cb = Control<QComboBox>(form, nombre);
+    const int i = cb->findData(codigo);
+    ASSERT_GE(i, 0) << nombre << " " << codigo.toStdString();
+    cb->setCurrentIndex(i);
+    emit cb->activated(i);
+}
+
+void Click(QWidget *form, const char *nombre)
+{
+    auto *b = Control<QAbstractButton>(form, nombre);
+    b->click();
+    QCoreApplication::processEvents();
+}
+
+bool Habilitado(QWidget *form, const char *nombre)
+{
+    return Control<QWidget>(form, nombre)->isEnabled();
+}
+
+void SeleccionarPrimero(QWidget *form, const char *lista)
+{
+    auto *lv = Control<QTreeWidget>(form, lista);
+    ASSERT_GT(lv->topLevelItemCount(), 0) << lista;
+    lv->setCurrentItem(lv->topLevelItem(0));
+    lv->topLevelItem(0)->setSelected(true);
+}
+
+class PantallasSocios : public SociosTest
+{
+protected:
+    std::unique_ptr<TfrmABMSocios> AbrirForm(const QStringList &args = {"511", "0"})
+    {
+        auto f = std::make_unique<TfrmABMSocios>();
+        f->AsignarMutual(mutual.get());
+        f->Preparar(args);
+        f->show();
+        QCoreApplication::processEvents();
+        return f;
+    }
+    void Activar(const QString &codigo)
+    {
+        auto fila = servicio->BuscarSocio(codigo);
+        servicio->CambiarSocioActivo(fila.get());
+    }
+    // A member with salary 3000 and other discounts of 90: with employer 00100001 (25 %) and
+    // DESC_APORTES 0.83 the calculated approved amount is (2490 - 90) x 0.25 = 600.00.
+    QString SocioConAprobado600()
+    {
+        const QString codigo = servicio->AltaSocio(DatosCompletos());
+        servicio->AltaDescuentoSocio(codigo, "001001", Currency::DesdeEntero(90));
+        return codigo;
+    }
+};
+
+} // namespace
+
+TEST_F(PantallasSocios, AltaYModificacionDejanSuCopiaDeAuditoria)
+{
+    auto f = AbrirForm();
+    Click(f.get(), "btnNuevo");
+    ASSERT_TRUE(f->ModoNuevo());
+    Control<QLineEdit>(f.get(), "txtApellido")->setText("PEREZ");
+    Control<QLineEdit>(f.get(), "txtNombre")->setText("JUAN");
+    ElegirCombo(f.get(), "cbTipoDocumento", "001001");
+    Tipear(f.get(), "txtNroDocumento", "12.345.678");
+    Control<QLineEdit>(f.get(), "txtFechaNacimiento")->setText("20/05/1970");
+    Control<QComboBox>(f.get(), "cbSexo")->setCurrentIndex(0);
+    Control<QLineEdit>(f.get(), "txtDomicilio")->setText("Perú 130");
+    ElegirCombo(f.get(), "cbLocalidad", "00100001");
+    Control<QLineEdit>(f.get(), "txtCodigoPostal")->setText("1067");
+    Control<QLineEdit>(f.get(), "txtTelefonoP")->setText("4343-0000");
+    Control<QLineEdit>(f.get(), "txtCelular")->setText("11-5555-0000");
+    Control<QLineEdit>(f.get(), "txtEmail")->setText("jperez@example.com");
+    ElegirCombo(f.get(), "cbDependencia", "00100001");
+    // A new member takes the employer's initial level.
+    EXPECT_EQ(Control<QLineEdit>(f.get(), "txtNivel")->text(), "3");
+    Control<QLineEdit>(f.get(), "txtLegajo")->setText("1042");
+    Control<QLineEdit>(f.get(), "txtLugarTrabajo")->setText("Legislatura");
+    Control<QLineEdit>(f.get(), "txtTelefonoL")->setText("4338-3000");
+    ElegirCombo(f.get(), "cbTipoEmpleado", "001001");
+    Tipear(f.get(), "txtSueldoBruto", "3000");
+    Control<QLineEdit>(f.get(), "txtDiaCobro")->setText("6");
+    ElegirCombo(f.get(), "cbTipoSocio", "001001");
+    ElegirCombo(f.get(), "cbMotivoAlta", "001001");
+    Tipear(f.get(), "txtAprobado", "500");
+    EXPECT_FALSE(Habilitado(f.get(), "btnGrabar")); // no valid CUIL yet
+    Tipear(f.get(), "txtCUIL", "20123456789");
+    EXPECT_EQ(Guion().Textos().last(), "El CUIL 20123456789 es inválido");
+    EXPECT_FALSE(Habilitado(f.get(), "btnGrabar"));
+    Tipear(f.get(), "txtCUIL", "20123456786");
+    ASSERT_TRUE(Habilitado(f.get(), "btnGrabar"));
+
+    Guion().Limpiar();
+    Click(f.get(), "btnGrabar");
+    EXPECT_EQ(Guion().Textos(), QStringList({"Socio ingresado correctamente. Recuerde que debe "
+                                             "dar de alta la Cuota Social"}));
+    const QString codigo = f->CodigoActual();
+    ASSERT_FALSE(codigo.isEmpty());
+    EXPECT_FALSE(f->ModoNuevo());
+    EXPECT_EQ(Valor1("select concat(descripcion, '|', sexo, '|', nivel, '|', aprobado, '|', "
+                     "tipo_cuenta_banco, '|', cbu1 is null) from socios where id_analitica='" +
+                     codigo + "'"),
+              "PEREZ, JUAN|M|3|500.00|0|1");
+
+    // Editing the stored member, whose keys were checked when it was loaded.
+    Control<QLineEdit>(f.get(), "txtDomicilio")->setText("Bolívar 1");
+    ASSERT_TRUE(Habilitado(f.get(), "btnGrabar"));
+    Guion().Limpiar();
+    Click(f.get(), "btnGrabar");
+    EXPECT_TRUE(Guion().mensajes.empty()) << Guion().Textos().join("|").toStdString();
+    EXPECT_EQ(Valor1("select domicilio from socios where id_analitica='" + codigo + "'"),
+              "Bolívar 1");
+    EXPECT_EQ(Valor1("select group_concat(operacion order by id) from abm_socios where "
+                     "id_analitica='" +
+                     codigo + "'"),
+              "a,m");
+}
+
+TEST_F(PantallasSocios, CuilDuplicado)
+{
+    TDatosSocio otro = DatosCompletos("GOMEZ", "ANA");
+    otro.legajo = "77";
+    servicio->AltaSocio(otro);
+    otro.apellido = "RUIZ";
+    servicio->AltaSocio(otro);
+    TDatosSocio propio = DatosCompletos("PEREZ", "JUAN");
+    propio.cuil = "33693450239";
+    const QString codigo = servicio->AltaSocio(propio);
+    Activar(codigo);
+    auto f = AbrirForm();
+    ASSERT_TRUE(Habilitado(f.get(), "btnGrabar"));
+
+    int filas = -1;
+    QString titulo;
+    AlAbrirseModal([&](QWidget *w) {
+        titulo = w->windowTitle();
+        filas = Control<QTreeWidget>(w, "lvCuil")->topLevelItemCount();
+        Click(w, "btnCancelar");
+    });
+    Tipear(f.get(), "txtCUIL", "20123456786");
+    EXPECT_EQ(titulo, "CUIL Duplicado");
+    EXPECT_EQ(filas, 2);
+    EXPECT_TRUE(Control<QLineEdit>(f.get(), "txtCUIL")->text().isEmpty());
+    EXPECT_FALSE(Habilitado(f.get(), "btnGrabar"));
+
+    AlAbrirseModal([&](QWidget *w) { Click(w, "btnContinuar"); });
+    Tipear(f.get(), "txtCUIL", "20123456786");
+    EXPECT_EQ(Control<QLineEdit>(f.get(), "txtCUIL")->text(), "20123456786");
+    EXPECT_TRUE(Habilitado(f.get(), "btnGrabar"));
+
+    // Eleven zeros are neither checked nor searched for.
+    Guion().Limpiar();
+    Tipear(f.get(), "txtCUIL", "00000000000");
+    EXPECT_TRUE(Guion().mensajes.empty());
+    EXPECT_TRUE(Habilitado(f.get(), "btnGrabar"));
+}
+
+TEST_F(PantallasSocios, AprobadoPorEncimaDelAumentoPermitido)
+{
+    Activar(SocioConAprobado600());
+    auto f = AbrirForm();
+    EXPECT_EQ(f->AprobadoCalculado(), Currency::DesdeEntero(600));
+    auto *txt = Control<QLineEdit>(f.get(), "txtAprobado");
+    EXPECT_EQ(txt->text(), "600.00");
+
+    struct Caso
+    {
+        const char *texto;
+        const char *queda;
+        QString mensaje;
+    };
+    const Caso casos[] = {
+        {"660.01", "600.00",
+         "No está autorizado a aumentar el importe aprobado más allá del 10.00%"},
+        {"660.00", "660.00", ""},
+        {"-1", "660.00", "El importe debe ser mayor a 0"},
+        {"abc", "660.00", "El importe ingresado es inválido"},
+        {"0", "0", ""},
+    };
+    for (const Caso &c : casos) {
+        Guion().Limpiar();
+        Tipear(f.get(), "txtAprobado", c.texto);
+        EXPECT_EQ(txt->text(), c.queda) << c.texto;
+        if (c.mensaje.isEmpty()) {
+            EXPECT_TRUE(Guion().mensajes.empty()) << c.texto;
+        } else {
+            ASSERT_EQ(Guion().mensajes.size(), 1u) << c.texto;
+            EXPECT_EQ(Guion().Ultimo()->texto, c.mensaje);
+            EXPECT_EQ(Guion().Ultimo()->titulo, "ABM de Socios");
+            EXPECT_EQ(Guion().Ultimo()->icono, Dialogos::Icono::Error);
+        }
+    }
+}
+
+TEST_F(PantallasSocios, DescuentoAgregadoYQuitadoNoEscribeNada)
+{
+    const QString codigo = SocioConAprobado600();
+    Activar(codigo);
+    auto f = AbrirForm();
+    auto *conceptos = Control<QTreeWidget>(f.get(), "lvConceptos");
+    auto *descuentos = Control<QTreeWidget>(f.get(), "lvDescuentos");
+    ASSERT_EQ(conceptos->topLevelItemCount(), 1); // "Sindicato"; "Obra social" is in use
+    ASSERT_EQ(descuentos->topLevelItemCount(), 1);
+
+    SeleccionarPrimero(f.get(), "lvConceptos");
+    AlAbrirseModal([](QWidget *w) {
+        Control<QLineEdit>(w, "txtImporte")->setText("50");
+        Click(w, "btnAceptar");
+    });
+    Click(f.get(), "btnDescAgregar");
+    ASSERT_EQ(descuentos->topLevelItemCount(), 2);
+    EXPECT_EQ(f->AprobadoCalculado(), Currency::DesdeCentavos(58750)); // (2490 - 140) x 0.25
+
+    // Remove the new one again ("Sindicato" sorts after "Obra social").
+    descuentos->setCurrentItem(descuentos->topLevelItem(1));
+    Click(f.get(), "btnDescQuitar");
+    EXPECT_EQ(descuentos->topLevelItemCount(), 1);
+    EXPECT_EQ(f->AprobadoCalculado(), Currency::DesdeEntero(600));
+
+    Click(f.get(), "btnGrabar");
+    EXPECT_EQ(Valor1("select group_concat(concat(id_descuento, '=', importe)) from "
+                     "descuentos_socio where id_socio='" +
+                     codigo + "'"),
+              "001001=90.00");
+}
+
+TEST_F(PantallasSocios, FormularioPresentadoQueVuelveNoSeDuplica)
+{
+    const QString codigo = servicio->AltaSocio(DatosCompletos());
+    servicio->AltaFormularioSocio(codigo, "001001");
+    Activar(codigo);
+    auto f = AbrirForm();
+    SeleccionarPrimero(f.get(), "lvFormPresentados");
+    Click(f.get(), "btnFormQuitar");
+    auto *no = Control<QTreeWidget>(f.get(), "lvFormNoPresentados");
+    no->setCurrentItem(no->topLevelItem(no->topLevelItemCount() - 1));
+    Click(f.get(), "btnFormAgregar");
+    Click(f.get(), "btnGrabar");
+    EXPECT_EQ(Valor1("select count(*) from formularios_socios where id_socio='" + codigo + "'"),
+              "1");
+    EXPECT_TRUE(Guion().Textos().isEmpty()) << Guion().Textos().join("|").toStdString();
+}
+
+TEST_F(PantallasSocios, PermisosHabilitanSoloLoQuePermiten)
+{
+    Activar(servicio->AltaSocio(DatosCompletos()));
+    const char *campos[] = {"txtSueldoBruto",
+                            "txtAprobado",
+                            "txtNivel",
+                            "txtNivelAnterior",
+                            "txtCBU1",
+                            "txtCBU2",
+                            "txtCodigoCobranza",
+                            "chVerificarDatos",
+                            "txtFechaBaja",
+                            "txtObservaciones",
+                            "txtFechaCertificacion"};
+    struct Caso
+    {
+        const char *permisos;
+        QStringList habilitados;
+    };
+    const Caso casos[] = {
+        {"511",
+         {"txtSueldoBruto", "txtAprobado", "txtNivel", "txtNivelAnterior", "txtCBU1", "txtCBU2",
+          "txtCodigoCobranza", "chVerificarDatos", "txtFechaBaja", "txtObservaciones",
+          "txtFechaCertificacion"}},
+        {"1", {"txtSueldoBruto"}}, // option 60
+        {"0", {}},                 // option 61
+    };
+    for (const Caso &c : casos) {
+        auto f = AbrirForm({c.permisos, "0"});
+        EXPECT_EQ(f->Permisos(), TPermisosABMSocios(QString(c.permisos).toUInt()));
+        for (const char *campo : campos)
+            EXPECT_EQ(Habilitado(f.get(), campo), c.habilitados.contains(campo))
+                << c.permisos << " " << campo;
+        EXPECT_TRUE(Habilitado(f.get(), "txtApellido"));
+        EXPECT_TRUE(Habilitado(f.get(), "btnGrabar"));
+    }
+}
+
+TEST_F(PantallasSocios, ModoConsultaSoloGrabaLaFechaDeBaja)
+{
+    const QString codigo = servicio->AltaSocio(DatosCompletos());
+    servicio->ActualizarFechaBaja(codigo, QDate(2024, 1, 31));
+    Activar(codigo);
+    {
+        auto f = AbrirForm({"0", "1"}); // without the leaving-date permission
+        EXPECT_TRUE(f->ModoConsulta());
+        EXPECT_FALSE(Habilitado(f.get(), "btnGrabar"));
+        EXPECT_FALSE(Habilitado(f.get(), "txtFechaBaja"));
+    }
+    auto f = AbrirForm({"511", "1"});
+    EXPECT_FALSE(Habilitado(f.get(), "txtApellido"));
+    EXPECT_FALSE(Habilitado(f.get(), "txtSueldoBruto"));
+    EXPECT_FALSE(Habilitado(f.get(), "btnNuevo"));
+    EXPECT_FALSE(Habilitado(f.get(), "btnBuscar"));
+    EXPECT_TRUE(Habilitado(f.get(), "txtFechaBaja"));
+    ASSERT_TRUE(Habilitado(f.get(), "btnGrabar"));
+    Control<QLineEdit>(f.get(), "txtApellido")->setText("OTRO");
+    Control<QLineEdit>(f.get(), "txtFechaBaja")->clear();
+    Click(f.get(), "btnGrabar");
+    EXPECT_EQ(Valor1("select concat(apellido, '|', fecha_baja is null) from socios where "
+                     "id_analitica='" +
+                     codigo + "'"),
+              "PEREZ|1");
+    EXPECT_EQ(Valor1("select count(*) from abm_socios where operacion='m'"), "0");
+}
+
+TEST_F(PantallasSocios, UnNivelCertificadoVencidoNoSeMuestraNiSeRegraba)
+{
+    TDatosSocio d = DatosCompletos();
+    d.idDependencia = "00100002";
+    d.fechaCertificacion = QDate::currentDate().addDays(-1);
+    const QString codigo = servicio->AltaSocio(d);
+    Activar(codigo);
+    auto f = AbrirForm();
+    EXPECT_EQ(Control<QLineEdit>(f.get(), "txtNivel")->text(), "0");
+    Click(f.get(), "btnGrabar");
+    EXPECT_EQ(Valor1("select concat(nivel, '|', nivel_anterior) from socios where id_analitica='" +
+                     codigo + "'"),
+              "0|3");
+}
+
+TEST_F(PantallasSocios, BusquedaSocioConSusIconos)
+{
+    TDatosSocio d = DatosCompletos("PEREZ", "ANA");
+    const QString ajeno = [&] {
+        TDatosSocio o = d;
+        o.idDependencia = "00100002";
+        return servicio->AltaSocio(o);
+    }();
+    const QString propio = servicio->AltaSocio(DatosCompletos("PEREZ", "JUAN"));
+    const QString deBaja = servicio->AltaSocio(DatosCompletos("PEREZ", "LUIS"));
+    servicio->ActualizarFechaBaja(deBaja, QDate(2024, 1, 31));
+
+    Tfrmsearch s;
+    s.AsignarMutual(mutual.get());
+    QString elegido;
+    s.AlSeleccionar = [&](const cRecSet *fila) { elegido = Valor(fila, "id_analitica"); };
+    s.show();
+    auto *boton = Control<QToolButton>(&s, "sbSearch");
+    EXPECT_FALSE(boton->isEnabled());
+    Control<QLineEdit>(&s, "txtSearchNombre")->setText("perez");
+    ASSERT_TRUE(boton->isEnabled());
+    Click(&s, "sbSearch");
+    auto *lv = Control<QTreeWidget>(&s, "lvSearch");
+    ASSERT_EQ(lv->topLevelItemCount(), 3);
+    QStringList iconos;
+    for (int i = 0; i < 3; ++i)
+        iconos << lv->topLevelItem(i)->text(4) + "=" +
+                      lv->topLevelItem(i)->data(0, Qt::UserRole + 1).toString();
+    EXPECT_EQ(iconos, QStringList({ajeno + "=0", propio + "=1", deBaja + "=2"}));
+    // The first choosable member comes selected.
+    EXPECT_EQ(lv->currentItem()->text(4), propio);
+
+    // Another employer's member cannot be chosen; one who left only where allowed.
+    lv->setCurrentItem(lv->topLevelItem(0));
+    Click(&s, "btnSeleccionar");
+    EXPECT_TRUE(elegido.isEmpty());
+    lv->setCurrentItem(lv->topLevelItem(2));
+    Click(&s, "btnSeleccionar");
+    EXPECT_TRUE(elegido.isEmpty());
+    s.PermitirBajas = true;
+    Click(&s, "btnSeleccionar");
+    EXPECT_EQ(elegido, deBaja);
+
+    s.show();
+    Guion().Limpiar();
+    Control<QRadioButton>(&s, "rbLegajo")->setChecked(true);
+    Control<QLineEdit>(&s, "txtSearchNombre")->setText("999");
+    Click(&s, "sbSearch");
+    EXPECT_EQ(Guion().Textos(), QStringList({"Ningún socio cumple con el criterio de búsqueda"}));
+    EXPECT_EQ(Guion().Ultimo()->titulo, "Búsqueda Socio");
+}
+
+TEST(RegistroSocios, LasTresOpcionesABMLlevanSusPermisos)
+{
+    RegistrarSocios();
+    EXPECT_TRUE(TRegistroForms::Registrado("Tfrmsearch"));
+    EXPECT_TRUE(TRegistroForms::Registrado("TfrmABMSocios"));
+    TCategoriaSocio categoria;
+    const std::pair<int, QString> casos[] = {{9, "511"}, {60, "1"}, {61, "0"}};
+    for (const auto &[id, permisos] : casos) {
+        const auto *argumentos = TRegistroForms::ArgumentosDe(id);
+        ASSERT_NE(argumentos, nullptr) << id;
+        // No member is active: the form is not in consultation mode.
+        EXPECT_EQ((*argumentos)(categoria), QStringList({permisos, "0"})) << id;
+    }
+    ASSERT_TRUE(TCategoriaSocio::SocioActivoDeBaja());
+    EXPECT_FALSE(TCategoriaSocio::SocioActivoDeBaja()());
+}
