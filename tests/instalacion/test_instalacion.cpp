@@ -1,5 +1,5 @@
 // The installation data (data/schema.sql + data/instalacion.sql) answers every definition the
-// program asks for, and each definition's value names a row where it should (Parts 1.3, 2.1).
+// program asks for, and each definition's value names a row where it should.
 // The source tree is scanned for string literals of definition and parameter ids, so a later
 // issue that asks for a new id fails here until data/instalacion.sql gains it.
 
