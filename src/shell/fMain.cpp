@@ -1,5 +1,6 @@
 #include "shell/fMain.h"
 
+#include "core/UMutualMySQL.h"
 #include "core/uFunciones.h"
 #include "shell/UBusquedaGenerica.h"
 #include "shell/UController.h"
@@ -24,6 +25,11 @@ TfrmMain::TfrmMain(QWidget *padre) : QMainWindow(padre)
     pal.setColor(QPalette::WindowText, Qt::white);
     paButtons->setPalette(pal);
     paButtons->setAutoFillBackground(true);
+    paButtons->setFixedWidth(170);
+    paButtons->setStyleSheet(
+        QStringLiteral("QToolButton { color: white; border: none; padding: 8px; }"
+                       "QToolButton:hover { background: rgb(110, 160, 185); }"
+                       "QToolButton:checked { background: rgb(52, 92, 116); }"));
     QToolButton *botones[] = {btnSocios,       btnCierre,      btnCobranzas, btnTesoreria,
                               btnContabilidad, btnProveedores, btnTablas,    btnSistema};
     for (QToolButton *b : botones) {
@@ -75,23 +81,25 @@ TfrmMain::~TfrmMain()
 
 void TfrmMain::FormCreate()
 {
-    // The service object is created here, with the identifier
-    // "{D788BE24-7479-44C6-8719-CD3B394ED504}", once the core offers its factory; AsignarBD and
-    // AsignarSesion hand it the connection and the session.
+    // The run's service object; the program registered its factory at start-up.
+    m_nucleo = TNucleoFactory::Create(QLatin1String(ID_NUCLEO_2));
 }
 
 void TfrmMain::AsignarBD(PIBD bd)
 {
+    if (m_nucleo)
+        m_nucleo->AsignarBD(bd);
     BDPrincipal() = std::move(bd);
 }
 
 void TfrmMain::AsignarSesion(TSession *sesion)
 {
     m_sesion = sesion;
+    if (m_nucleo)
+        m_nucleo->AsignarSesion(sesion);
     m_controlador->AsignarSesion(sesion);
     EscribirEstado(0, sesion ? sesion->NombreCorto() : QString());
 }
-
 void TfrmMain::MostrarCategoria(const QString &nombre)
 {
     try {

@@ -12,6 +12,7 @@
 
 class TSession;
 class TControladorMain;
+class TNucleo;
 
 class TfrmMain : public QMainWindow, protected Ui::TfrmMain
 {
@@ -27,6 +28,7 @@ public:
     // to status panel 0.
     void AsignarSesion(TSession *sesion);
     TSession *Sesion() const { return m_sesion; }
+    TNucleo *Nucleo() const { return m_nucleo; }
     TControladorMain *Controlador() const { return m_controlador.get(); }
     QTreeWidget *Lista() const { return lv; }
     QLabel *PanelEstado(int panel) const { return m_paneles[panel]; }
@@ -54,6 +56,7 @@ private:
 
     std::unique_ptr<TControladorMain> m_controlador;
     TSession *m_sesion = nullptr;
+    TNucleo *m_nucleo = nullptr; // owned by its factory
     QButtonGroup m_grupo;
     QLabel *m_paneles[CantidadPaneles];
 };

@@ -1,5 +1,6 @@
 // Orbelia: the program's entry.
 
+#include "core/UMutualMySQL.h"
 #include "shell/UAplicacion.h"
 #include "shell/UArranque.h"
 #include "shell/UDialogosQt.h"
@@ -18,6 +19,7 @@ int main(int argc, char **argv)
     app.setApplicationName(QStringLiteral("Orbelia"));
     TDialogosQt dialogos;
     Dialogos::Instalar(&dialogos);
+    RegistrarFabricaMySQL();
     RegistrarAreas();
     return EjecutarOrbelia(app);
 }

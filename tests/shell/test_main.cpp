@@ -3,6 +3,8 @@
 #include "Entorno.h"
 
 #include "common/DialogosGuionados.h"
+#include "core/UMutualMySQL.h"
+#include "core/uMutual.h"
 #include "data/uSQL.h"
 #include "shell/UAplicacion.h"
 #include "shell/UCategorias.h"
@@ -74,6 +76,7 @@ protected:
                      {QStringLiteral("PM0001"), QStringLiteral("PM0002")});
         CrearUsuario(QStringLiteral("900202"), QStringLiteral("SINPERFIL"), QStringLiteral("sp"),
                      {});
+        RegistrarFabricaMySQL();
         RegistrarPrueba(QStringLiteral("TfrmParametros"));
         RegistrarPrueba(QStringLiteral("TfrmConfiguracion"));
         RegistrarPrueba(QStringLiteral("TfrmABMPaisesProvinciasLocalidades"));
@@ -134,6 +137,11 @@ TEST_F(Principal, VentanaConSusBotonesMenuYEstado)
     EXPECT_EQ(lv->topLevelItemCount(), 0); // empty until a category is chosen
     EXPECT_EQ(principal->PanelEstado(0)->text(), QStringLiteral("OPERADOR"));
     EXPECT_EQ(principal->PanelEstado(2)->width(), 260);
+    // The service object of the run got the connection and the session.
+    ASSERT_NE(MutualActual(), nullptr);
+    EXPECT_EQ(MutualActual(), principal->Nucleo());
+    EXPECT_EQ(MutualActual()->Sesion(), sesion.get());
+    EXPECT_EQ(MutualActual()->BD(), sesion->BD());
 }
 
 TEST_F(Principal, OpcionesHabilitadasUnaVezEnElOrdenDeLaCategoriaYSoloSiSuFormExiste)
