@@ -37,7 +37,7 @@ void RegistrarFormPermanente(const QString &clase, std::function<QWidget *(QWidg
     Permanentes().insert(clase, std::move(fabrica));
 }
 
-int EjecutarOrbelia(TAplicacion &app)
+int EjecutarOrbelia(QApplication &app)
 {
     TInstanciaUnica instancia;
     if (!instancia.Adquirir())
@@ -60,7 +60,8 @@ int EjecutarOrbelia(TAplicacion &app)
             splash.reset();
             TfrmLogin login(sesion.get(), bd);
             if (login.exec() == QDialog::Accepted) {
-                app.AsignarTitulo(QStringLiteral("Orbelia - Sistema de gestión"));
+                if (auto *aplicacion = dynamic_cast<TAplicacion *>(&app))
+                    aplicacion->AsignarTitulo(QStringLiteral("Orbelia - Sistema de gestión"));
                 auto principal = std::make_unique<TfrmMain>();
                 instancia.AsignarVentana(principal.get());
                 QList<QWidget *> permanentes;

@@ -6,7 +6,7 @@
 #include <QWidget>
 #include <functional>
 
-class TAplicacion;
+class QApplication;
 
 // Areas register the forms that live for the whole run (vouchers, print data, listings);
 // they are created after the main window, in the program's fixed order.
@@ -14,4 +14,4 @@ void RegistrarFormPermanente(const QString &clase,
                              std::function<QWidget *(QWidget *principal)> fabrica);
 
 // The whole run; the process's exit code.
-int EjecutarOrbelia(TAplicacion &app);
+int EjecutarOrbelia(QApplication &app);

@@ -10,10 +10,12 @@
 #include "shell/fDialogoProgreso.h"
 #include "shell/fIngresoFecha.h"
 #include "shell/fIngresoImporte.h"
+#include "shell/fMensajeLista.h"
 #include "shell/fMensajeSimple.h"
 #include "shell/frBusquedaGenerica.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -370,4 +372,18 @@ TEST(FrameBusquedaGenerica, DelegaEnElControlador)
     EXPECT_EQ(controlador.busquedas, QStringList{QStringLiteral("uno")});
     frame.Lista()->setCurrentItem(frame.Lista()->topLevelItem(0));
     EXPECT_EQ(controlador.selecciones, QStringList{QStringLiteral("001:1")});
+}
+
+TEST(MensajeLista, TextosPorOmisionYBotones)
+{
+    TfrmMensajeLista frm;
+    EXPECT_EQ(frm.windowTitle(),
+              QStringLiteral("Socios con Saldo en Carga Anticipada de Cobranza"));
+    EXPECT_EQ(frm.findChild<QLabel *>(QStringLiteral("lblPregunta"))->text(),
+              QStringLiteral("¿Desea continuar con el cierre o abortar?"));
+    AgregarItem(frm.Lista(), QStringLiteral("PÉREZ, Juan"));
+    QTimer::singleShot(0, [&] { Boton(&frm, "btnAbortar")->click(); });
+    EXPECT_EQ(frm.exec(), QDialog::Rejected);
+    QTimer::singleShot(0, [&] { Boton(&frm, "btnContinuar")->click(); });
+    EXPECT_EQ(frm.exec(), QDialog::Accepted);
 }

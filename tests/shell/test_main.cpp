@@ -7,14 +7,18 @@
 #include "core/uMutual.h"
 #include "data/uSQL.h"
 #include "shell/UAplicacion.h"
+#include "shell/UArranque.h"
 #include "shell/UCategorias.h"
 #include "shell/UController.h"
 #include "shell/UInstanciaUnica.h"
 #include "shell/UListaReporte.h"
+#include "shell/fAcercaDe.h"
 #include "shell/fCambioPassword.h"
 #include "shell/fMain.h"
 
 #include <QCryptographicHash>
+#include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -322,4 +326,48 @@ TEST(InstanciaUnica, UnSegundoArranqueTraeAlPrimeroYTermina)
     }
     EXPECT_TRUE(activada.wait(3000));
     EXPECT_TRUE(ventana.isVisible());
+}
+
+TEST(Arranque, ConexionFallidaMuestraLaRazonYTermina)
+{
+    QTemporaryDir dir;
+    QFile f(dir.filePath(QStringLiteral("sesion.ini")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[BD]\nBD=orbelia_no_existe\nServidor=127.0.0.1\nPort=1\n");
+    f.close();
+    const QString anterior = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    Guion().Limpiar();
+    const int r = EjecutarOrbelia(*qApp);
+    QDir::setCurrent(anterior);
+    EXPECT_EQ(r, 0);
+    ASSERT_EQ(Guion().mensajes.size(), 1u);
+    EXPECT_TRUE(Guion().mensajes[0].texto.startsWith(
+        QStringLiteral("Imposible conectarse a la base de datos. Razón: ")))
+        << Guion().mensajes[0].texto.toStdString();
+    EXPECT_EQ(Guion().mensajes[0].titulo, QStringLiteral("Orbelia"));
+    EXPECT_EQ(Guion().mensajes[0].icono, Dialogos::Icono::Error);
+    for (QWidget *w : QApplication::topLevelWidgets())
+        EXPECT_FALSE(qobject_cast<TfrmMain *>(w)) << "no main window without a session";
+    Guion().Limpiar();
+}
+
+TEST(AcercaDe, LineaDeLaBaseSoloConSesion)
+{
+    const auto bd = [](TfrmAcercaDe &frm) {
+        frm.show();
+        return frm.findChild<QLabel *>(QStringLiteral("lblBaseDeDatos"))->text();
+    };
+    TfrmAcercaDe sinSesion(nullptr);
+    EXPECT_EQ(bd(sinSesion), QString());
+    EXPECT_TRUE(sinSesion.findChild<QLabel *>(QStringLiteral("lblNombreEquipo"))
+                    ->text()
+                    .startsWith(QLatin1String("Nombre del equipo: ")));
+    auto sesion = NuevaSesion();
+    TfrmAcercaDe conSesion(sesion.get());
+    EXPECT_EQ(bd(conSesion), QStringLiteral("BD: ") + Base().Nombre());
+    EXPECT_EQ(TfrmAcercaDe::TextoVersion(QStringLiteral("1.2"), QString()),
+              QStringLiteral("Versión: 1.2"));
+    EXPECT_EQ(TfrmAcercaDe::TextoVersion(QStringLiteral("1.2"), QStringLiteral("beta")),
+              QStringLiteral("Versión: 1.2 [beta]"));
 }
