@@ -1,6 +1,7 @@
 // Orbelia: the program's entry.
 
 #include "core/UMutualMySQL.h"
+#include "members/URegistroSocios.h"
 #include "shell/UAplicacion.h"
 #include "shell/UArranque.h"
 #include "shell/UDialogosQt.h"
@@ -9,7 +10,10 @@
 
 // Each business area makes its option forms known to the main window's categories here, with
 // one call to its registration function, when the area joins the program.
-static void RegistrarAreas() {}
+static void RegistrarAreas()
+{
+    RegistrarSocios();
+}
 
 int main(int argc, char **argv)
 {
