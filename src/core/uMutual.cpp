@@ -1,6 +1,7 @@
 #include "core/uMutual.h"
 
 #include "core/uFunciones.h"
+#include "data/uSQL.h"
 #include "platform/UIni.h"
 
 #include <QCoreApplication>
@@ -97,18 +98,22 @@ QString CMutual::IdFormPorNombre(const QString &nombre)
     return ConsultarValor(QStringLiteral("select id  from forms where nombre=") + Q(nombre));
 }
 
+namespace {
+QString Y(const QString &condicion)
+{
+    return condicion.isEmpty() ? QString() : QStringLiteral(" and ") + condicion;
+}
+} // namespace
+
 PRecSet CMutual::BuscarAnaliticaPorCodigo(const QString &tipoAnalitica, const QString &texto,
                                           const QString &condicion)
 {
     const QString tabla = TablaAnalitica(tipoAnalitica);
     if (tabla.isEmpty())
         return nullptr;
-    QString sql = QStringLiteral("select *  from ") + tabla +
-                  QStringLiteral(" where id_analitica like ") +
-                  Q(QLatin1Char('%') + texto);
-    if (!condicion.isEmpty())
-        sql += QStringLiteral(" and ") + condicion;
-    return Consultar(sql);
+    return Consultar(QStringLiteral("select *  from ") + tabla +
+                     QStringLiteral(" where id_analitica like ") +
+                     Q(QLatin1Char('%') + EscaparLike(texto.toUpper())) + Y(condicion));
 }
 
 PRecSet CMutual::BuscarAnaliticaPorDescripcion(const QString &tipoAnalitica, const QString &texto,
@@ -117,22 +122,26 @@ PRecSet CMutual::BuscarAnaliticaPorDescripcion(const QString &tipoAnalitica, con
     const QString tabla = TablaAnalitica(tipoAnalitica);
     if (tabla.isEmpty())
         return nullptr;
-    QString sql = QStringLiteral("select *  from ") + tabla +
-                  QStringLiteral(" where upper(descripcion) like ") +
-                  Q(QLatin1Char('%') + texto.toUpper() + QLatin1Char('%'));
-    if (!condicion.isEmpty())
-        sql += QStringLiteral(" and ") + condicion;
-    return Consultar(sql + QStringLiteral(" order by descripcion"));
+    return Consultar(QStringLiteral("select *  from ") + tabla +
+                     QStringLiteral(" where upper(descripcion) like ") +
+                     Q(QLatin1Char('%') + EscaparLike(texto.toUpper()) + QLatin1Char('%')) +
+                     Y(condicion) + QStringLiteral(" order by descripcion"));
 }
 
 PRecSet CMutual::BuscarPorColumna(const QString &tabla, const QString &columna,
                                   const QString &condicion, const QString &texto)
 {
-    QString sql = QStringLiteral("select *  from ") + tabla + QStringLiteral(" where upper(") +
-                  columna + QStringLiteral(") like ") + Q(texto.toUpper() + QLatin1Char('%'));
-    if (!condicion.isEmpty())
-        sql += QStringLiteral(" and ") + condicion;
-    return Consultar(sql);
+    return Consultar(QStringLiteral("select *  from ") + tabla + QStringLiteral(" where upper(") +
+                     columna + QStringLiteral(") like ") +
+                     Q(EscaparLike(texto.toUpper()) + QLatin1Char('%')) + Y(condicion));
+}
+
+PRecSet CMutual::BuscarPorFinDeColumna(const QString &tabla, const QString &columna,
+                                       const QString &condicion, const QString &texto)
+{
+    return Consultar(QStringLiteral("select *  from ") + tabla + QStringLiteral(" where upper(") +
+                     columna + QStringLiteral(") like ") +
+                     Q(QLatin1Char('%') + EscaparLike(texto.toUpper())) + Y(condicion));
 }
 
 bool CMutual::BajaComprobante(const QString &id)

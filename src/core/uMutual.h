@@ -59,13 +59,21 @@ public:
     QDate FechaSistema() const { return QDate::currentDate(); }
     QString IdFormPorNombre(const QString &nombre);
 
+    // Searches of the common dialogs. The typed text matches literally (its % and _ are no
+    // wildcards); the condition is a fragment built by code with quoted values; tables and
+    // columns come from code, never from what the user typed.
+    // Subjects whose id ends with the text.
     PRecSet BuscarAnaliticaPorCodigo(const QString &tipoAnalitica, const QString &texto,
                                      const QString &condicion = QString());
+    // Subjects whose description contains the text, ordered by description.
     PRecSet BuscarAnaliticaPorDescripcion(const QString &tipoAnalitica, const QString &texto,
                                           const QString &condicion = QString());
-    // table and column come from code, never from what the user typed.
+    // Rows whose upper-cased column starts with the upper-cased text.
     PRecSet BuscarPorColumna(const QString &tabla, const QString &columna,
                              const QString &condicion, const QString &texto);
+    // Rows whose upper-cased column ends with the upper-cased text.
+    PRecSet BuscarPorFinDeColumna(const QString &tabla, const QString &columna,
+                                  const QString &condicion, const QString &texto);
 
     // The member every member-related screen works on (nothing until one is chosen).
     std::shared_ptr<cSocio> SocioActivo() const { return m_socioActivo; }

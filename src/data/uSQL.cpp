@@ -40,3 +40,12 @@ QString ValorONulo(const QString &valor)
 {
     return valor.isEmpty() ? QStringLiteral("NULL") : ComillasSQL(valor);
 }
+
+QString EscaparLike(const QString &texto)
+{
+    QString s = texto;
+    s.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    s.replace(QLatin1Char('%'), QStringLiteral("\\%"));
+    s.replace(QLatin1Char('_'), QStringLiteral("\\_"));
+    return s;
+}

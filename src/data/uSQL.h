@@ -9,5 +9,8 @@
 QString EscaparValorSQL(const QString &valor);
 // The value as a quoted literal: 'D''ANGELO'.
 QString ComillasSQL(const QString &valor);
+// The text as a literal piece of a LIKE pattern: its %, _ and backslash match themselves.
+// The result still goes through ComillasSQL.
+QString EscaparLike(const QString &texto);
 // NULL for an empty value, otherwise the quoted literal.
 QString ValorONulo(const QString &valor);

@@ -2,13 +2,12 @@
 
 #include "core/uFunciones.h"
 #include "data/uSQL.h"
-#include "shell/UBusquedaGenerica.h"
 #include "shell/UCursorEspera.h"
 #include "shell/UListaReporte.h"
 
 #include <QKeyEvent>
 
-TfrmBusquedaGenerica::TfrmBusquedaGenerica(QWidget *padre) : QDialog(padre), m_bd(BDPrincipal())
+TfrmBusquedaGenerica::TfrmBusquedaGenerica(QWidget *padre) : QDialog(padre), m_mutual(MutualActual())
 {
     setupUi(this);
     PrepararListaReporte(lvSearch, {QStringLiteral("Código"), QStringLiteral("Nombre")},
@@ -49,7 +48,7 @@ void TfrmBusquedaGenerica::AsignarCampos(const QString &codigo, const QString &d
 
 void TfrmBusquedaGenerica::AgregarCondicion(const QString &columna, const QString &valor)
 {
-    m_condicion += QStringLiteral(" AND ") + columna + QLatin1Char('=') + ComillasSQL(valor);
+    m_condiciones << columna + QLatin1Char('=') + ComillasSQL(valor);
 }
 
 void TfrmBusquedaGenerica::keyPressEvent(QKeyEvent *e)
@@ -80,21 +79,23 @@ void TfrmBusquedaGenerica::sbSearchClick()
     }
     try {
         TCursorEspera espera;
-        if (!m_bd)
+        if (!m_mutual)
             throw Exception(QStringLiteral("No hay conexión con la base de datos"));
-        QString sql;
+        const QString condicion = Condicion();
         if (m_modoTabla) {
-            sql = porNombre ? SQLBuscarPorColumna(m_tabla, m_campoDescripcion, m_condicion, texto)
-                            : SQLBuscarPorCodigo(m_tabla, m_campoCodigo, m_condicion, texto);
+            m_resultados =
+                porNombre
+                    ? m_mutual->BuscarPorColumna(m_tabla, m_campoDescripcion, condicion, texto)
+                    : m_mutual->BuscarPorFinDeColumna(m_tabla, m_campoCodigo, condicion, texto);
         } else {
-            const QString tabla = TablaAnaliticaDeTipo(*m_bd, m_tipoAnalitica);
-            if (tabla.isEmpty())
+            if (m_mutual->TablaAnalitica(m_tipoAnalitica).isEmpty())
                 throw Exception(
                     QStringLiteral("No existe el tipo de analítica %1").arg(m_tipoAnalitica));
-            sql = porNombre ? SQLBuscarAnaliticaPorDescripcion(tabla, texto, m_condicion)
-                            : SQLBuscarAnaliticaPorCodigo(tabla, texto, m_condicion);
+            m_resultados =
+                porNombre
+                    ? m_mutual->BuscarAnaliticaPorDescripcion(m_tipoAnalitica, texto, condicion)
+                    : m_mutual->BuscarAnaliticaPorCodigo(m_tipoAnalitica, texto, condicion);
         }
-        m_resultados = m_bd->Consultar(sql);
         for (const cRecSet *r = m_resultados.get(); r; r = r->Siguiente())
             AgregarItem(lvSearch, r->Valor(colCodigo), {r->Valor(colDescripcion)});
     } catch (const Exception &e) {

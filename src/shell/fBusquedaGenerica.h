@@ -2,7 +2,7 @@
 // Search over the subjects of an analytic type (the default) or over any table, by name or by
 // the end of the code; the chosen row's code and description are the result.
 
-#include "data/InterfazBD.h"
+#include "core/uMutual.h"
 #include "ui_fBusquedaGenerica.h"
 
 #include <QAction>
@@ -24,9 +24,9 @@ public:
     void AsignarTabla(const QString &tabla) { m_tabla = tabla; }
     void AsignarCampos(const QString &codigo, const QString &descripcion);
     void AgregarCondicion(const QString &columna, const QString &valor);
-    const QString &Condicion() const { return m_condicion; }
-    // The connection searched (by default the program's main one).
-    void AsignarBD(PIBD bd) { m_bd = std::move(bd); }
+    QString Condicion() const { return m_condiciones.join(QStringLiteral(" and ")); }
+    // The service object searched (by default the run's one).
+    void AsignarMutual(CMutual *mutual) { m_mutual = mutual; }
 
     // Code and description of the chosen row.
     QString ResultadoCodigo() const { return m_codigo; }
@@ -45,11 +45,11 @@ protected:
 private:
     void Elegir(QTreeWidgetItem *item);
     QButtonGroup m_criterio;
-    PIBD m_bd;
+    CMutual *m_mutual = nullptr;
     QString m_tipoAnalitica;
     bool m_modoTabla = false;
     QString m_tabla, m_campoCodigo, m_campoDescripcion;
-    QString m_condicion = QStringLiteral("1");
+    QStringList m_condiciones;
     std::unique_ptr<CFirstRecSet> m_resultados;
     QString m_codigo, m_descripcion;
 };

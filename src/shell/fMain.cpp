@@ -2,7 +2,6 @@
 
 #include "core/UMutualMySQL.h"
 #include "core/uFunciones.h"
-#include "shell/UBusquedaGenerica.h"
 #include "shell/UController.h"
 #include "shell/UListaReporte.h"
 #include "shell/USession.h"
@@ -88,8 +87,7 @@ void TfrmMain::FormCreate()
 void TfrmMain::AsignarBD(PIBD bd)
 {
     if (m_nucleo)
-        m_nucleo->AsignarBD(bd);
-    BDPrincipal() = std::move(bd);
+        m_nucleo->AsignarBD(std::move(bd));
 }
 
 void TfrmMain::AsignarSesion(TSession *sesion)

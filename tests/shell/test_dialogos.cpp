@@ -2,7 +2,7 @@
 #include "Entorno.h"
 
 #include "common/DialogosGuionados.h"
-#include "shell/UBusquedaGenerica.h"
+#include "core/UMutualMySQL.h"
 #include "shell/UListaReporte.h"
 #include "shell/UMensajesVentana.h"
 #include "shell/UNewForm.h"
@@ -246,7 +246,8 @@ protected:
     {
         Guion().Limpiar();
         frm = std::make_unique<TfrmBusquedaGenerica>();
-        frm->AsignarBD(Conexion());
+        mutual.AsignarBD(Conexion());
+        frm->AsignarMutual(&mutual);
         frm->show();
         txt = frm->findChild<QLineEdit *>(QStringLiteral("txtSearch"));
         lista = frm->findChild<QTreeWidget *>(QStringLiteral("lvSearch"));
@@ -259,6 +260,7 @@ protected:
             c << lista->topLevelItem(i)->text(0);
         return c;
     }
+    TMutualMySQL mutual;
     std::unique_ptr<TfrmBusquedaGenerica> frm;
     QLineEdit *txt = nullptr;
     QTreeWidget *lista = nullptr;
@@ -314,7 +316,7 @@ TEST_F(BusquedaGenerica, ModoTablaConCondicionYSeleccion)
     frm->AsignarTabla(QStringLiteral("dependen"));
     frm->AsignarCampos(QStringLiteral("id_analitica"), QStringLiteral("descripcion"));
     frm->AgregarCondicion(QStringLiteral("habilitada"), QStringLiteral("1"));
-    EXPECT_EQ(frm->Condicion(), QStringLiteral("1 AND habilitada='1'"));
+    EXPECT_EQ(frm->Condicion(), QStringLiteral("habilitada='1'"));
     txt->setText(QStringLiteral("re"));
     buscar->click();
     EXPECT_TRUE(Codigos().isEmpty()); // "Rentas" is not enabled
