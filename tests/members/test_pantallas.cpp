@@ -2,6 +2,8 @@
 #include "FixtureSocios.h"
 #include "members/URegistroSocios.h"
 #include "members/fABMSocios.h"
+#include "members/frBusquedaSocio.h"
+#include "members/frDatosSocio.h"
 #include "members/fsearch.h"
 #include "shell/UCategorias.h"
 
@@ -440,4 +442,62 @@ TEST(RegistroSocios, LasTresOpcionesABMLlevanSusPermisos)
     }
     ASSERT_TRUE(TCategoriaSocio::SocioActivoDeBaja());
     EXPECT_FALSE(TCategoriaSocio::SocioActivoDeBaja()());
+}
+
+TEST_F(PantallasSocios, MarcoBusquedaSocio)
+{
+    const QString codigo = servicio->AltaSocio(DatosCompletos());
+    TframeBusquedaSocio marco;
+    marco.AsignarMutual(mutual.get());
+    marco.show();
+    int cambios = 0;
+    marco.OnSocioChange = [&] { ++cambios; };
+
+    Tipear(&marco, "txtCodigo", codigo);
+    EXPECT_EQ(marco.CodigoSocio(), codigo);
+    EXPECT_EQ(marco.NombreSocio(), "PEREZ, JUAN");
+    EXPECT_EQ(cambios, 1);
+
+    // A code that does not exist leaves the member as it was.
+    Tipear(&marco, "txtCodigo", "00199999");
+    EXPECT_EQ(Guion().Textos(), QStringList({"El socio con código 00199999 no existe"}));
+    EXPECT_EQ(marco.CodigoSocio(), codigo);
+    EXPECT_EQ(Control<QLineEdit>(&marco, "txtCodigo")->text(), codigo);
+    EXPECT_EQ(cambios, 1);
+
+    marco.AsignarCodigoSocio(QString());
+    EXPECT_TRUE(marco.CodigoSocio().isEmpty());
+    EXPECT_TRUE(marco.NombreSocio().isEmpty());
+    EXPECT_EQ(cambios, 2);
+}
+
+TEST_F(PantallasSocios, MarcoDatosSocioLimitaElAprobado)
+{
+    // Approved 500.00 and an allowed increase of 10 %: 550.00 at most.
+    Activar(servicio->AltaSocio(DatosCompletos()));
+    servicio->ActualizarAprobado(servicio->SocioActivo()->codigo, Currency::DesdeEntero(500));
+    Activar(servicio->SocioActivo()->codigo);
+    TframeDatosSocio marco;
+    marco.AsignarMutual(mutual.get());
+    marco.Mostrar();
+    marco.show();
+    EXPECT_EQ(marco.apellido(), "PEREZ,");
+    EXPECT_EQ(marco.nombre(), "JUAN");
+    int cambios = 0;
+    marco.OnAprobadoChange = [&] { ++cambios; };
+
+    Tipear(&marco, "txtAprobado", "550.01");
+    EXPECT_EQ(Guion().Textos(), QStringList({"No está autorizado a aumentar el importe aprobado "
+                                             "más allá del 10.00%"}));
+    EXPECT_EQ(marco.Aprobado(), Currency::DesdeEntero(500));
+    Guion().Limpiar();
+    Tipear(&marco, "txtAprobado", "x");
+    EXPECT_EQ(Guion().Textos(), QStringList({"El importe ingresado es inválido"}));
+    EXPECT_EQ(Control<QLineEdit>(&marco, "txtAprobado")->text(), "500.00");
+    EXPECT_EQ(cambios, 0);
+    Guion().Limpiar();
+    Tipear(&marco, "txtAprobado", "550");
+    EXPECT_TRUE(Guion().mensajes.empty());
+    EXPECT_DOUBLE_EQ(marco.aprobado(), 550.0);
+    EXPECT_EQ(cambios, 1);
 }

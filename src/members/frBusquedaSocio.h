@@ -1,0 +1,32 @@
+#pragma once
+// Picks a member on another form: a code typed (or found with "Buscar") loads the member.
+
+#include "core/uMutual.h"
+#include "ui_frBusquedaSocio.h"
+
+#include <QWidget>
+#include <functional>
+
+class TframeBusquedaSocio : public QWidget, protected Ui::TframeBusquedaSocio
+{
+    Q_OBJECT
+public:
+    explicit TframeBusquedaSocio(QWidget *padre = nullptr);
+
+    void AsignarMutual(CMutual *mutual) { m_mutual = mutual; }
+    const QString &CodigoSocio() const { return m_codigo; }
+    // Loads the member; an empty code clears both fields. Fires OnSocioChange when it succeeds.
+    void AsignarCodigoSocio(const QString &codigo);
+    QString NombreSocio() const { return txtNombre->text(); }
+
+    std::function<void()> OnSocioChange;
+
+private:
+    CMutual &Mutual() const;
+    QString Titulo() const;
+    void CodigoIngresado();
+    void Buscar();
+
+    CMutual *m_mutual = nullptr;
+    QString m_codigo;
+};

@@ -1,0 +1,63 @@
+#include "members/frDatosSocio.h"
+
+#include "core/uFunciones.h"
+#include "members/USocio.h"
+
+TframeDatosSocio::TframeDatosSocio(QWidget *padre) : QWidget(padre)
+{
+    setupUi(this);
+    connect(txtAprobado, &QLineEdit::editingFinished, this, &TframeDatosSocio::AprobadoIngresado);
+}
+
+CMutual &TframeDatosSocio::Mutual() const
+{
+    CMutual *m = m_mutual ? m_mutual : MutualActual();
+    if (!m)
+        throw EMutualError(QStringLiteral("No hay conexión con la base de datos"));
+    return *m;
+}
+
+QString TframeDatosSocio::Titulo() const
+{
+    const QString t = window()->windowTitle();
+    return t.isEmpty() ? QStringLiteral("Orbelia") : t;
+}
+
+void TframeDatosSocio::Mostrar()
+{
+    const auto socio = Mutual().SocioActivo();
+    lblApellido->setText(socio ? socio->apellido + QLatin1Char(',') : QString());
+    lblNombre->setText(socio ? socio->nombre : QString());
+    m_aprobadoSocio =
+        socio ? Currency::DesdeReal(socio->aprobado).RedondeadoACentavos() : Currency();
+    m_aprobado = m_aprobadoSocio;
+    txtAprobado->setText(m_aprobado.Texto(2));
+}
+
+void TframeDatosSocio::AprobadoIngresado()
+{
+    const auto valor = Currency::DesdeTexto(txtAprobado->text().trimmed());
+    auto volver = [this] { txtAprobado->setText(m_aprobado.Texto(2)); };
+    if (!valor) {
+        MensajeError(QStringLiteral("El importe ingresado es inválido"), Titulo());
+        volver();
+        return;
+    }
+    const TSessionBase *sesion = Mutual().Sesion();
+    const double plus = sesion ? sesion->PorcentajePlus() : 0;
+    // Exact amounts: the limit rounded to cents against the value as typed.
+    const Currency limite = (m_aprobadoSocio * (1.0L + plus)).RedondeadoACentavos();
+    if (*valor > limite) {
+        MensajeError(QStringLiteral("No está autorizado a aumentar el importe aprobado más allá "
+                                    "del %1%")
+                         .arg(TextoDecimal(plus * 100, 2)),
+                     Titulo());
+        volver();
+        return;
+    }
+    const bool cambio = *valor != m_aprobado;
+    m_aprobado = *valor;
+    txtAprobado->setText(m_aprobado.Texto(2));
+    if (cambio && OnAprobadoChange)
+        OnAprobadoChange();
+}
