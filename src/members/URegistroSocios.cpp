@@ -4,6 +4,8 @@
 #include "members/fABMSocios.h"
 #include "members/fsearch.h"
 #include "shell/UCategorias.h"
+#include "shell/UController.h"
+#include "shell/fMain.h"
 
 namespace {
 
@@ -35,6 +37,11 @@ void RegistrarSocios()
                 return;
             TServicioSocios servicio(*m);
             SeleccionarSocioActivo(servicio, fila, ventana);
+            // A member who has left sees fewer options.
+            if (auto *principal = qobject_cast<TfrmMain *>(ventana))
+                if (TControladorMain *controlador = principal->Controlador())
+                    if (TCategory *categoria = controlador->Categoria())
+                        categoria->Refrescar();
         };
         return form;
     });

@@ -193,7 +193,7 @@ void TServicioSocios::CambiarSocioActivo(const cRecSet *fila)
     auto socio = std::make_shared<cSocio>();
     try {
         LlenarSocio(*socio, fila);
-    } catch (const EHashFindError &e) {
+    } catch (const EHashFindError &) {
         throw EMutualError(QStringLiteral("No se pudo cambiar el socio activo"));
     }
     m.AsignarSocioActivo(std::move(socio));

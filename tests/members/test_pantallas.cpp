@@ -501,3 +501,61 @@ TEST_F(PantallasSocios, MarcoDatosSocioLimitaElAprobado)
     EXPECT_DOUBLE_EQ(marco.aprobado(), 550.0);
     EXPECT_EQ(cambios, 1);
 }
+
+TEST_F(PantallasSocios, CbuYDocumentoHabilitanGrabar)
+{
+    Activar(servicio->AltaSocio(DatosCompletos()));
+    auto f = AbrirForm();
+    auto *tipo = Control<QComboBox>(f.get(), "cbTipoCuentaBanco");
+    struct Caso
+    {
+        int tipoCuenta;
+        const char *cbu1;
+        const char *cbu2;
+        bool grabar;
+        QStringList mensajes;
+    };
+    const Caso casos[] = {
+        {0, "", "", true, {}},
+        {0, "28505909", "", false, {}},
+        {0, "28505909", "40090418135201", true, {}},
+        {1, "", "", false, {}},
+        {1, "28505908", "40090418135201", false, {"El primer bloque de la CBU es inválido"}},
+        {2, "28505909", "40090418135202", false, {"El segundo bloque de la CBU es inválido"}},
+        {2, "28505909", "40090418135201", true, {}},
+    };
+    for (const Caso &c : casos) {
+        tipo->setCurrentIndex(c.tipoCuenta);
+        Tipear(f.get(), "txtCBU1", c.cbu1);
+        Tipear(f.get(), "txtCBU2", c.cbu2);
+        Guion().Limpiar();
+        Tipear(f.get(), "txtCBU1", c.cbu1);
+        Tipear(f.get(), "txtCBU2", c.cbu2);
+        EXPECT_EQ(Habilitado(f.get(), "btnGrabar"), c.grabar)
+            << c.tipoCuenta << " " << c.cbu1 << " " << c.cbu2;
+        EXPECT_EQ(Guion().Textos(), c.mensajes) << c.cbu1 << " " << c.cbu2;
+    }
+
+    Guion().Limpiar();
+    Tipear(f.get(), "txtNroDocumento", "12-345");
+    EXPECT_EQ(Guion().Textos(), QStringList({"El número de documento 12-345 es inválido. Sólo se "
+                                             "aceptan dígitos numéricos y puntos"}));
+    EXPECT_FALSE(Habilitado(f.get(), "btnGrabar"));
+    Tipear(f.get(), "txtNroDocumento", "12.345");
+    EXPECT_TRUE(Habilitado(f.get(), "btnGrabar"));
+}
+
+TEST_F(PantallasSocios, SalirRecuerdaElSocioActivo)
+{
+    const QString activo = servicio->AltaSocio(DatosCompletos("PEREZ", "JUAN"));
+    const QString otro = servicio->AltaSocio(DatosCompletos("GOMEZ", "ANA"));
+    Activar(activo);
+    auto f = AbrirForm();
+    f->CargarSocio(otro);
+    Guion().Limpiar();
+    Click(f.get(), "btnSalir");
+    EXPECT_EQ(Guion().Textos(), QStringList({"Recuerde que no cambió el Socio Activo, que "
+                                             "continua siendo PEREZ, JUAN"}));
+    EXPECT_FALSE(f->isVisible());
+    EXPECT_EQ(servicio->SocioActivo()->codigo, activo);
+}
