@@ -2,6 +2,7 @@
 
 #include "core/uFunciones.h"
 #include "core/uPeriodo.h"
+#include "data/uSQL.h"
 
 #include <QMap>
 
@@ -60,7 +61,7 @@ QString TServicioSocios::PatronNombre(const QString &texto)
     for (int i = 0; i < palabras.size(); ++i) {
         if (i > 0)
             patron += QLatin1Char(' ');
-        patron += palabras[i] + QLatin1Char('%');
+        patron += EscaparLike(palabras[i]) + QLatin1Char('%');
     }
     return patron.toUpper();
 }
@@ -80,7 +81,7 @@ PRecSet TServicioSocios::BuscarSociosPorLegajo(const QString &texto)
     return m.Consultar(kProyeccion +
                        QStringLiteral("join (select id_analitica from socios force index "
                                       "(ix_socios_legajo) where legajo like ") +
-                       m.Q(QLatin1Char('%') + texto) +
+                       m.Q(QLatin1Char('%') + EscaparLike(texto)) +
                        QStringLiteral(") l on (l.id_analitica = s.id_analitica) "
                                       "order by s.apellido, s.nombre"));
 }

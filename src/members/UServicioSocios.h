@@ -70,7 +70,7 @@ public:
     PRecSet BuscarSocio(const QString &codigo);
     PRecSet BuscarSociosPorNombre(const QString &texto);
     PRecSet BuscarSociosPorLegajo(const QString &texto);
-    // The rebuilt name pattern: "perez ju" -> "PEREZ% JU%".
+    // The rebuilt name pattern: "perez ju" -> "PEREZ% JU%"; a typed % or _ matches itself.
     static QString PatronNombre(const QString &texto);
 
     // ---- the record ----

@@ -51,6 +51,9 @@ TEST_F(TF, BusquedasPorNombreLegajoYCodigo)
     servicio->AltaSocio(c);
 
     EXPECT_EQ(TServicioSocios::PatronNombre("  perez   ju "), "PEREZ% JU%");
+    EXPECT_EQ(TServicioSocios::PatronNombre("50%"), "50\\%%");
+    EXPECT_FALSE(servicio->BuscarSociosPorNombre("%"));
+    EXPECT_FALSE(servicio->BuscarSociosPorLegajo("_042"));
     auto porNombre = servicio->BuscarSociosPorNombre("perez ju");
     ASSERT_TRUE(porNombre);
     EXPECT_EQ(porNombre->Cantidad(), 1);
