@@ -277,8 +277,10 @@ void TfrmABMSocios::LimpiarCampos()
     m_aprobadoIngresado = Currency();
 }
 
-void TfrmABMSocios::CargarSocio(const QString &codigo)
+void TfrmABMSocios::CargarSocio(const QString &codigoPedido)
 {
+    // A copy: the caller may pass the code of the member shown, which is cleared below.
+    const QString codigo = codigoPedido;
     m_descuentos.clear();
     m_noPresentados.clear();
     m_presentados.clear();

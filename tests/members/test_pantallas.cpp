@@ -163,6 +163,7 @@ TEST_F(PantallasSocios, AltaYModificacionDejanSuCopiaDeAuditoria)
     EXPECT_TRUE(Guion().mensajes.empty()) << Guion().Textos().join("|").toStdString();
     EXPECT_EQ(Valor1("select domicilio from socios where id_analitica='" + codigo + "'"),
               "Bolívar 1");
+    EXPECT_EQ(f->CodigoActual(), codigo);
     EXPECT_EQ(Valor1("select group_concat(operacion order by id) from abm_socios where "
                      "id_analitica='" +
                      codigo + "'"),
@@ -558,4 +559,33 @@ TEST_F(PantallasSocios, SalirRecuerdaElSocioActivo)
                                              "continua siendo PEREZ, JUAN"}));
     EXPECT_FALSE(f->isVisible());
     EXPECT_EQ(servicio->SocioActivo()->codigo, activo);
+}
+
+TEST_F(PantallasSocios, GrabarConOtraCbuInvalidaLasAltasDeDebito)
+{
+    TDatosSocio d = DatosCompletos();
+    d.tipoCuentaBanco = "1";
+    d.cbu1 = "28505909";
+    d.cbu2 = "40090418135201";
+    const QString codigo = servicio->AltaSocio(d);
+    Ejecutar("insert into altas_debitos (id_tipo_analitica, id_analitica, id_socio, valida) "
+             "values ('BCO', '00100001', '" +
+             codigo + "', 1)");
+    Activar(codigo);
+    auto f = AbrirForm();
+    // Saving without changing the bank key keeps the registration.
+    ASSERT_TRUE(Habilitado(f.get(), "btnGrabar"));
+    Click(f.get(), "btnGrabar");
+    EXPECT_EQ(Valor1("select valida from altas_debitos"), "1");
+    // The member saved stays on the form.
+    EXPECT_EQ(f->CodigoActual(), codigo);
+    EXPECT_EQ(Control<QLineEdit>(f.get(), "txtApellido")->text(), "PEREZ");
+    Tipear(f.get(), "txtCBU2", "10000000000007");
+    ASSERT_TRUE(Habilitado(f.get(), "btnGrabar"));
+    Click(f.get(), "btnGrabar");
+    EXPECT_EQ(Valor1("select concat(cbu2, '|', tipo_cuenta_banco) from socios where "
+                     "id_analitica='" +
+                     codigo + "'"),
+              "10000000000007|1");
+    EXPECT_EQ(Valor1("select valida from altas_debitos"), "0");
 }
