@@ -110,9 +110,8 @@ int main(int argc, char **argv)
         s.Plan(
             "Por legajo \"04217\":",
             QStringLiteral("select s.*, d.descripcion as descri from socios s join dependen d on "
-                           "(d.id_analitica = s.iddependencia) join (select id_analitica from "
-                           "socios force index (ix_socios_legajo) where legajo like '%04217') "
-                           "l on (l.id_analitica = s.id_analitica)"));
+                           "(d.id_analitica = s.iddependencia) where s.legajo_invertido like "
+                           "'71240%' order by s.apellido, s.nombre"));
     }
     ::benchmark::RunSpecifiedBenchmarks();
     ::benchmark::Shutdown();

@@ -377,13 +377,16 @@ CREATE TABLE socios (
   fecha_certificacion date DEFAULT NULL,
   celular varchar(30) DEFAULT NULL,
   email varchar(100) DEFAULT NULL,
+  -- The file number read backwards: "file numbers ending with" becomes an index range.
+  legajo_invertido varchar(20) AS (REVERSE(legajo)) VIRTUAL,
   PRIMARY KEY (id_analitica),
   KEY ix_socios_nombre (apellido, nombre),
   KEY ix_socios_descripcion (descripcion),
   KEY ix_socios_legajo (legajo),
   KEY ix_socios_dependencia (iddependencia, legajo),
   KEY ix_socios_cuil (cuil),
-  KEY ix_socios_documento (nro_documento)
+  KEY ix_socios_documento (nro_documento),
+  KEY ix_socios_legajo_invertido (legajo_invertido)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
 -- Copia de auditoría: las columnas de socios en el mismo orden, luego operacion, id_usuario, ts, id.
@@ -432,6 +435,7 @@ CREATE TABLE abm_socios (
   fecha_certificacion date DEFAULT NULL,
   celular varchar(30) DEFAULT NULL,
   email varchar(100) DEFAULT NULL,
+  legajo_invertido varchar(20) DEFAULT NULL,
   operacion char(1) DEFAULT NULL,
   id_usuario varchar(12) DEFAULT NULL,
   ts datetime DEFAULT NULL,

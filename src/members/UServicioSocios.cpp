@@ -1,5 +1,7 @@
 #include "members/UServicioSocios.h"
 
+#include <algorithm>
+
 #include "core/uFunciones.h"
 #include "core/uPeriodo.h"
 #include "data/uSQL.h"
@@ -76,13 +78,13 @@ PRecSet TServicioSocios::BuscarSociosPorNombre(const QString &texto)
 
 PRecSet TServicioSocios::BuscarSociosPorLegajo(const QString &texto)
 {
-    // File numbers ending with the text cannot use a range of the index; the suffix test runs
-    // over the file-number index alone and only the matching members are read.
-    return m.Consultar(kProyeccion +
-                       QStringLiteral("join (select id_analitica from socios force index "
-                                      "(ix_socios_legajo) where legajo like ") +
-                       m.Q(QLatin1Char('%') + EscaparLike(texto)) +
-                       QStringLiteral(") l on (l.id_analitica = s.id_analitica) "
+    // File numbers ending with the text are those whose reversed number starts with the
+    // reversed text: a range of the reversed-number index.
+    QString invertido = texto;
+    std::reverse(invertido.begin(), invertido.end());
+    return m.Consultar(kProyeccion + QStringLiteral("where s.legajo_invertido like ") +
+                       m.Q(EscaparLike(invertido) + QLatin1Char('%')) +
+                       QStringLiteral(" "
                                       "order by s.apellido, s.nombre"));
 }
 
