@@ -9,8 +9,14 @@ const char *const ID_NUCLEO_2 = "{D788BE24-7479-44C6-8719-CD3B394ED504}";
 
 namespace {
 
-QString Anio(const QString &periodo) { return periodo.left(4); }
-QString Mes(const QString &periodo) { return periodo.mid(4, 2); }
+QString Anio(const QString &periodo)
+{
+    return periodo.left(4);
+}
+QString Mes(const QString &periodo)
+{
+    return periodo.mid(4, 2);
+}
 
 QString UltimoDia(const QString &periodo)
 {
@@ -52,8 +58,7 @@ QString TMutualMySQL::CondAntesDePeriodo(const QString &campo, const QString &pe
 
 QString TMutualMySQL::SiNulo(const QString &expresion, const QString &valor) const
 {
-    return QStringLiteral(" IFNULL(") + expresion + QLatin1Char(',') + valor +
-           QStringLiteral(") ");
+    return QStringLiteral(" IFNULL(") + expresion + QLatin1Char(',') + valor + QStringLiteral(") ");
 }
 
 QString TMutualMySQL::FechaHoraSQL(const QDateTime &fh) const
@@ -153,14 +158,20 @@ QString TMutualMySQL::FechaSQL(const QDate &fecha) const
     return fecha.toString(QStringLiteral("yyyy-MM-dd"));
 }
 
-bool TMutualMySQL::EsVerdadero(const QString &texto) const { return texto == QLatin1String("1"); }
+bool TMutualMySQL::EsVerdadero(const QString &texto) const
+{
+    return texto == QLatin1String("1");
+}
 
 QString TMutualMySQL::AsignacionBooleana(const QString &campo, bool valor) const
 {
     return campo + QLatin1Char('=') + BooleanoSQL(valor);
 }
 
-QDate TMutualMySQL::TextoAFecha(const QString &texto) const { return CadenaAFecha(texto); }
+QDate TMutualMySQL::TextoAFecha(const QString &texto) const
+{
+    return CadenaAFecha(texto);
+}
 
 QString TMutualMySQL::PeriodoDeFecha(const QString &texto) const
 {
@@ -195,13 +206,17 @@ public:
             m_instancia = std::make_unique<TMutualMySQL>();
         return m_instancia.get();
     }
+
 private:
     std::unique_ptr<TMutualMySQL> m_instancia;
 };
 
 } // namespace
 
-void RegistrarFabricaMySQL() { TNucleoFactory::Registrar(std::make_unique<TFabricaMySQL>()); }
+void RegistrarFabricaMySQL()
+{
+    TNucleoFactory::Registrar(std::make_unique<TFabricaMySQL>());
+}
 
 CMutual *MutualActual()
 {

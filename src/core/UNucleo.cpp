@@ -16,7 +16,10 @@ const QString kErrBD = QStringLiteral("Error de Base de Datos");
 TNucleo::TNucleo() = default;
 TNucleo::~TNucleo() = default;
 
-QString TNucleo::Q(const QString &valor) { return ComillasSQL(valor); }
+QString TNucleo::Q(const QString &valor)
+{
+    return ComillasSQL(valor);
+}
 
 QString TNucleo::RutaOrbeliaIni() const
 {
@@ -86,9 +89,8 @@ PRecSet TNucleo::ListarPeriodos()
 
 bool TNucleo::ExisteEjercicio(const QString &nombre)
 {
-    const QString n =
-        ConsultarValor(QStringLiteral("select count(*)  from ejercicios where ejercicio=") +
-                       Q(nombre));
+    const QString n = ConsultarValor(
+        QStringLiteral("select count(*)  from ejercicios where ejercicio=") + Q(nombre));
     return !n.isEmpty() && n != QLatin1String("0");
 }
 
@@ -111,8 +113,8 @@ bool TNucleo::AltaEjercicio(const QString &nombre, const QString &desde, const Q
                         .arg(Q(nombre), Q(desde), Q(hasta), Q(estado)));
 }
 
-bool TNucleo::ModificarEjercicio(const QString &nombre, const QString &desde,
-                                 const QString &hasta, const QString &estado)
+bool TNucleo::ModificarEjercicio(const QString &nombre, const QString &desde, const QString &hasta,
+                                 const QString &estado)
 {
     return Ejecutar(QStringLiteral("update ejercicios set periodo_desde=%1, periodo_hasta=%2, "
                                    "estado=%3 where ejercicio=%4")
@@ -124,8 +126,7 @@ bool TNucleo::BorrarEjercicio(const QString &nombre)
     return Ejecutar(QStringLiteral("delete from ejercicios where ejercicio=") + Q(nombre));
 }
 
-bool TNucleo::AltaPeriodo(const QString &periodo, const QString &estado,
-                          const QString &ejercicio)
+bool TNucleo::AltaPeriodo(const QString &periodo, const QString &estado, const QString &ejercicio)
 {
     return Ejecutar(
         QStringLiteral("insert into periodos (periodo,estado,ejercicio) VALUES  (%1,%2,%3)")
@@ -135,9 +136,8 @@ bool TNucleo::AltaPeriodo(const QString &periodo, const QString &estado,
 bool TNucleo::ModificarPeriodo(const QString &periodo, const QString &estado,
                                const QString &ejercicio)
 {
-    return Ejecutar(
-        QStringLiteral("update periodos set estado=%1, ejercicio=%2 where periodo=%3")
-            .arg(Q(estado), Q(ejercicio), Q(periodo)));
+    return Ejecutar(QStringLiteral("update periodos set estado=%1, ejercicio=%2 where periodo=%3")
+                        .arg(Q(estado), Q(ejercicio), Q(periodo)));
 }
 
 bool TNucleo::BorrarPeriodo(const QString &periodo)
@@ -147,9 +147,8 @@ bool TNucleo::BorrarPeriodo(const QString &periodo)
 
 bool TNucleo::ExistePeriodo(const QString &periodo)
 {
-    const QString n =
-        ConsultarValor(QStringLiteral("select count(*)  from periodos where periodo=") +
-                       Q(periodo));
+    const QString n = ConsultarValor(
+        QStringLiteral("select count(*)  from periodos where periodo=") + Q(periodo));
     return !n.isEmpty() && n != QLatin1String("0");
 }
 
@@ -203,7 +202,10 @@ QString TNucleo::FormatearId(int tipo, qint64 numero)
     return IdLugar() + QStringLiteral("%1").arg(numero, ancho, 10, QLatin1Char('0'));
 }
 
-QString TNucleo::ValorONulo(const QString &texto) { return ::ValorONulo(texto); }
+QString TNucleo::ValorONulo(const QString &texto)
+{
+    return ::ValorONulo(texto);
+}
 
 // ---- numbering ----
 
@@ -237,8 +239,8 @@ qint64 TNucleo::ProximoNumero(const QString &tipo, const QString &letra, const Q
     }
 }
 
-bool TNucleo::ExisteComprobante(const QString &tipo, const QString &letra,
-                                const QString &sucursal, qint64 numero)
+bool TNucleo::ExisteComprobante(const QString &tipo, const QString &letra, const QString &sucursal,
+                                qint64 numero)
 {
     const QString n = ConsultarValor(
         QStringLiteral("select count(*) from comprobantes where id_tipo_comprob=%1 and "
@@ -290,8 +292,8 @@ QString TNucleo::AltaComprobante(const TDatosComprobante &d)
     auto fecha = [&](const QDate &f) {
         return f.isNull() ? QStringLiteral("NULL") : Q(FechaSQL(f));
     };
-    const QString periodo = d.periodo.isEmpty() ? PeriodoDeFecha(FechaSQL(d.fechaContable))
-                                                : d.periodo;
+    const QString periodo =
+        d.periodo.isEmpty() ? PeriodoDeFecha(FechaSQL(d.fechaContable)) : d.periodo;
     const QString usuario = m_sesion ? m_sesion->CodUsuario() : QString();
     const QString equipo = m_sesion ? m_sesion->IdentificadorEquipo() : QString();
     // ts and ts_alta take the server's time of the insert.
@@ -415,8 +417,9 @@ PRecSet TNucleo::ConsultarSaldos(const TFiltroSaldos &f)
     partes << CondBooleana(QStringLiteral("a.depurado"), false);
     if (!f.periodo.isEmpty())
         partes << QStringLiteral(" AND ") +
-                      (f.hastaPeriodo ? CondPeriodoHasta(QStringLiteral("b.f_aplicacion"), f.periodo)
-                                      : CondEnPeriodo(QStringLiteral("b.f_aplicacion"), f.periodo));
+                      (f.hastaPeriodo
+                           ? CondPeriodoHasta(QStringLiteral("b.f_aplicacion"), f.periodo)
+                           : CondEnPeriodo(QStringLiteral("b.f_aplicacion"), f.periodo));
     auto igual = [&](const QString &campo, const QString &valor, const QString &y) {
         if (!valor.isEmpty())
             partes << y + QStringLiteral(" (") + campo + QStringLiteral(" = ") + Q(valor) +
@@ -427,10 +430,10 @@ PRecSet TNucleo::ConsultarSaldos(const TFiltroSaldos &f)
     igual(QStringLiteral("a.id_cuenta_contable"), f.cuenta, QStringLiteral(" AND"));
     igual(QStringLiteral("c.id_tipo_analitica"), f.tipoAnaliticaComprob, QStringLiteral(" AND"));
     igual(QStringLiteral("c.id_analitica"), f.idAnaliticaComprob, QStringLiteral(" AND"));
-    partes << QStringLiteral(" and ") +
-                  (f.tipoComprob.isEmpty() ? QStringLiteral("1")
-                                           : QStringLiteral(" (c.id_tipo_comprob = ") +
-                                                 Q(f.tipoComprob) + QStringLiteral(") "));
+    partes << QStringLiteral(" and ") + (f.tipoComprob.isEmpty()
+                                             ? QStringLiteral("1")
+                                             : QStringLiteral(" (c.id_tipo_comprob = ") +
+                                                   Q(f.tipoComprob) + QStringLiteral(") "));
     partes << QStringLiteral(" and ") + CondVigente(QStringLiteral("c"));
     if (f.excluir.isEmpty()) {
         partes << QStringLiteral("and 1");
@@ -475,7 +478,10 @@ PRecSet TNucleo::BuscarComprobanteVigente(const QString &id)
                      QStringLiteral(" and ") + CondVigente());
 }
 
-PRecSet TNucleo::BuscarComprobante(const QString &id) { return BuscarComprobanteVigente(id); }
+PRecSet TNucleo::BuscarComprobante(const QString &id)
+{
+    return BuscarComprobanteVigente(id);
+}
 
 PRecSet TNucleo::ListarComprobantesOrigen()
 {
@@ -484,35 +490,34 @@ PRecSet TNucleo::ListarComprobantesOrigen()
                      CondVigente());
 }
 
-static const char *const kOrdenBaja =
-    " order by c.fecha_emision, c.nro_sucursal, c.letra_comprob, c.nro_comprob";
+// Valid vouchers of a type, or of every type that admits the drop, joined as the caller says,
+// in the order the drop screens list them.
+static QString ComprobantesParaBaja(TNucleo &n, const QString &union_, const QString &tipo)
+{
+    QString sql = QStringLiteral("select c.*  from comprobantes c join tipo_comprob t on "
+                                 "(t.id_tipo_comprob=c.id_tipo_comprob) ") +
+                  union_ + QStringLiteral(" where ") + n.CondVigente(QStringLiteral("c"));
+    if (!tipo.isEmpty())
+        sql += QStringLiteral(" and c.id_tipo_comprob=") + TNucleo::Q(tipo);
+    else
+        sql += QStringLiteral(" and (t.tipo_baja is null or t.tipo_baja<>") +
+               TNucleo::Q(n.Definicion(QStringLiteral("TBAJA_NO"))) + QStringLiteral(")");
+    return sql + QStringLiteral(
+                     " order by c.fecha_emision, c.nro_sucursal, c.letra_comprob, c.nro_comprob");
+}
 
 PRecSet TNucleo::ListarComprobantesBaja(const QString &tipo)
 {
-    QString sql = QStringLiteral("select c.*  from comprobantes c join tipo_comprob t on "
-                                 "(t.id_tipo_comprob=c.id_tipo_comprob) where ") +
-                  CondVigente(QStringLiteral("c"));
-    if (!tipo.isEmpty())
-        sql += QStringLiteral(" and c.id_tipo_comprob=") + Q(tipo);
-    else
-        sql += QStringLiteral(" and (t.tipo_baja is null or t.tipo_baja<>") +
-               Q(Definicion(QStringLiteral("TBAJA_NO"))) + QStringLiteral(")");
-    return Consultar(sql + QLatin1String(kOrdenBaja));
+    return Consultar(ComprobantesParaBaja(*this, QString(), tipo));
 }
 
 PRecSet TNucleo::ListarComprobantesPeriodosAbiertos(const QString &tipo)
 {
-    QString sql =
-        QStringLiteral("select c.*  from comprobantes c join tipo_comprob t on "
-                       "(t.id_tipo_comprob=c.id_tipo_comprob) join periodos p on "
-                       "(p.periodo=date_format(c.fecha_contable,'%Y%m') and p.estado='A') where ") +
-        CondVigente(QStringLiteral("c"));
-    if (!tipo.isEmpty())
-        sql += QStringLiteral(" and c.id_tipo_comprob=") + Q(tipo);
-    else
-        sql += QStringLiteral(" and (t.tipo_baja is null or t.tipo_baja<>") +
-               Q(Definicion(QStringLiteral("TBAJA_NO"))) + QStringLiteral(")");
-    return Consultar(sql + QLatin1String(kOrdenBaja));
+    return Consultar(ComprobantesParaBaja(
+        *this,
+        QStringLiteral("join periodos p on (p.periodo=date_format(c.fecha_contable,'%Y%m') and "
+                       "p.estado='A')"),
+        tipo));
 }
 
 PRecSet TNucleo::ComprobantesQueAplican(const QString &id)
@@ -598,9 +603,8 @@ bool TNucleo::ArchivarYBorrar(const QString &id)
 
 bool TNucleo::BajaComprobante(const QString &id)
 {
-    const QString tipo =
-        ConsultarValor(QStringLiteral("select id_tipo_comprob from comprobantes where id_comprob=") +
-                       Q(id));
+    const QString tipo = ConsultarValor(
+        QStringLiteral("select id_tipo_comprob from comprobantes where id_comprob=") + Q(id));
     if (tipo.isEmpty())
         return false;
     if (tipo != Definicion(QStringLiteral("TCOM_DEPURCONSALDO")))
@@ -711,8 +715,9 @@ bool TNucleo::ExisteNumeroComprobante(const QString &tipo, const QString &numero
 
 QString TNucleo::NumeroComprobante(const QString &id)
 {
-    return ConsultarValor(QStringLiteral("select nro_comprob  from comprobantes where id_comprob=") +
-                          Q(id) + QStringLiteral(" and ") + CondVigente());
+    return ConsultarValor(
+        QStringLiteral("select nro_comprob  from comprobantes where id_comprob=") + Q(id) +
+        QStringLiteral(" and ") + CondVigente());
 }
 
 QString TNucleo::TextoNumeroComprobante(const QString &tipo, const QString &letra, int cuota,
@@ -784,9 +789,9 @@ QString TNucleo::DescripcionCliente()
     try {
         return m_cache.Obtener(QStringLiteral("DESCLI"));
     } catch (const ECacheMiss &) {
-        const QString d = TIniFile(RutaOrbeliaIni())
-                              .ReadString(QStringLiteral("Contabilidad"),
-                                          QStringLiteral("Descripcion"));
+        const QString d =
+            TIniFile(RutaOrbeliaIni())
+                .ReadString(QStringLiteral("Contabilidad"), QStringLiteral("Descripcion"));
         m_cache.Guardar(QStringLiteral("DESCLI"), d);
         return d;
     }
@@ -838,4 +843,7 @@ TNucleo *TNucleoFactory::Create(const QString &identificador)
     return f ? f->Crear(identificador) : nullptr;
 }
 
-void TNucleoFactory::Liberar() { FabricaRegistrada().reset(); }
+void TNucleoFactory::Liberar()
+{
+    FabricaRegistrada().reset();
+}

@@ -153,8 +153,7 @@ public:
                             const QString &estado);
     bool BorrarEjercicio(const QString &nombre);
     bool AltaPeriodo(const QString &periodo, const QString &estado, const QString &ejercicio);
-    bool ModificarPeriodo(const QString &periodo, const QString &estado,
-                          const QString &ejercicio);
+    bool ModificarPeriodo(const QString &periodo, const QString &estado, const QString &ejercicio);
     bool BorrarPeriodo(const QString &periodo);
     bool ExistePeriodo(const QString &periodo);
     enum { PeriodoInexistente = 0, PeriodoAbierto = 1, PeriodoCerrado = 2 };
@@ -204,8 +203,7 @@ public:
 
     PRecSet BuscarComprobante(const QString &id);
     PRecSet BuscarComprobantePorNumero(const QString &tipo, const QString &numero);
-    bool ExisteNumeroComprobante(const QString &tipo, const QString &numero,
-                                 const QString &letra);
+    bool ExisteNumeroComprobante(const QString &tipo, const QString &numero, const QString &letra);
     QString NumeroComprobante(const QString &id);
     // "REC X 0001-00000042/03"; numero < 0: no number yet; cuota < 0: no instalment.
     QString TextoNumeroComprobante(const QString &tipo, const QString &letra, int cuota,

@@ -166,9 +166,10 @@ bool CMutual::BajaComprobante(const QString &id)
             auto canal = ObtenerAnalitica(Valor(comp.get(), QStringLiteral("id_tipo_analitica")),
                                           Valor(comp.get(), QStringLiteral("id_analitica")));
             if (canal) {
-                const QString nombre = canal->Tiene(QStringLiteral("procesador_cobranza"))
-                                           ? Valor(canal.get(), QStringLiteral("procesador_cobranza"))
-                                           : QString();
+                const QString nombre =
+                    canal->Tiene(QStringLiteral("procesador_cobranza"))
+                        ? Valor(canal.get(), QStringLiteral("procesador_cobranza"))
+                        : QString();
                 auto procesador = TRegistroProcesadores::Crear(nombre);
                 if (!procesador)
                     throw EMutualBajaComprobanteError(
@@ -186,7 +187,8 @@ bool CMutual::BajaComprobante(const QString &id)
                                          "nivel_antes_cierre is not null")
                               .arg(Q(dependencia)));
         if (seguir) {
-            const QString periodo = PeriodoDeFecha(Valor(comp.get(), QStringLiteral("fecha_contable")));
+            const QString periodo =
+                PeriodoDeFecha(Valor(comp.get(), QStringLiteral("fecha_contable")));
             seguir = Ejecutar(QStringLiteral("delete i from importes_cobranzas i join socios s on "
                                              "(s.id_analitica=i.id_socio) where i.periodo=%1 and "
                                              "s.iddependencia=%2")

@@ -69,8 +69,8 @@ public:
     PRecSet BuscarAnaliticaPorDescripcion(const QString &tipoAnalitica, const QString &texto,
                                           const QString &condicion = QString());
     // Rows whose upper-cased column starts with the upper-cased text.
-    PRecSet BuscarPorColumna(const QString &tabla, const QString &columna,
-                             const QString &condicion, const QString &texto);
+    PRecSet BuscarPorColumna(const QString &tabla, const QString &columna, const QString &condicion,
+                             const QString &texto);
     // Rows whose upper-cased column ends with the upper-cased text.
     PRecSet BuscarPorFinDeColumna(const QString &tabla, const QString &columna,
                                   const QString &condicion, const QString &texto);

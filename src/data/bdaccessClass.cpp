@@ -22,7 +22,10 @@ struct ResultadoLiberado
 };
 using PResultado = std::unique_ptr<MYSQL_RES, ResultadoLiberado>;
 
-bool EsFecha(enum_field_types t) { return t == MYSQL_TYPE_DATE || t == MYSQL_TYPE_NEWDATE; }
+bool EsFecha(enum_field_types t)
+{
+    return t == MYSQL_TYPE_DATE || t == MYSQL_TYPE_NEWDATE;
+}
 
 bool EsFechaHora(enum_field_types t)
 {
@@ -97,15 +100,18 @@ QString ConvertirValor(const MYSQL_FIELD &campo, const char *v, unsigned long n,
 
 } // namespace
 
-PIBD GetClass() { return std::make_shared<CBDAccess>(); }
+PIBD GetClass()
+{
+    return std::make_shared<CBDAccess>();
+}
 
 CBDAccess::CBDAccess()
 {
     m_mysql = mysql_init(nullptr);
     if (!m_mysql)
-        throw EBDAccessError(ConContexto(
-            QStringLiteral("Error al crear la interfaz con la Base de Datos"),
-            QStringLiteral("sin memoria para el cliente de MariaDB")));
+        throw EBDAccessError(
+            ConContexto(QStringLiteral("Error al crear la interfaz con la Base de Datos"),
+                        QStringLiteral("sin memoria para el cliente de MariaDB")));
 }
 
 CBDAccess::~CBDAccess()
@@ -116,7 +122,10 @@ CBDAccess::~CBDAccess()
     m_mysql = nullptr;
 }
 
-bool CBDAccess::Abierta() const { return m_conectado && m_mysql; }
+bool CBDAccess::Abierta() const
+{
+    return m_conectado && m_mysql;
+}
 
 void CBDAccess::Fallar(const QString &operacion, bool consulta)
 {
@@ -139,7 +148,8 @@ bool CBDAccess::Conectar(const QString &cadenaConexion)
     if (m_conectado)
         return false;
     const TDatosConexion d = LeerCadenaConexion(cadenaConexion);
-    const QByteArray host = (d.servidor.isEmpty() ? QStringLiteral("localhost") : d.servidor).toUtf8();
+    const QByteArray host =
+        (d.servidor.isEmpty() ? QStringLiteral("localhost") : d.servidor).toUtf8();
     const QByteArray usuario = d.usuario.toUtf8();
     const QByteArray clave = d.clave.toUtf8();
     const QByteArray bd = d.bd.toUtf8();

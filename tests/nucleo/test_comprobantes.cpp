@@ -82,7 +82,8 @@ TEST_F(NucleoTest, SinNumeracionPropiaNiNumeroExternoQuedaNulo)
     d.numeroExterno = "5501";
     d.fechaEntrega = QDate(2026, 4, 2);
     const QString id2 = mutual->AltaComprobante(d);
-    EXPECT_EQ(Valor1("select nro_comprob from comprobantes where id_comprob='" + id2 + "'"), "5501");
+    EXPECT_EQ(Valor1("select nro_comprob from comprobantes where id_comprob='" + id2 + "'"),
+              "5501");
     EXPECT_EQ(Valor1("select fecha_entrega from comprobantes where id_comprob='" + id2 + "'"),
               "02/04/2026");
 }
@@ -128,8 +129,8 @@ TEST_F(NucleoTest, AsientosConSecuenciaDeAplicacion)
     a.nroPase = 2;
     a.debeHaber = 'H';
     mutual->AltaAsiento(a);
-    auto r = bd->Consultar("select * from asientos where comprob_origen='" + id +
-                           "' order by nro_pase");
+    auto r =
+        bd->Consultar("select * from asientos where comprob_origen='" + id + "' order by nro_pase");
     ASSERT_NE(r, nullptr);
     EXPECT_EQ(Valor(r.get(), "sec_aplicacion"), "1");
     EXPECT_EQ(Valor(r->Siguiente(), "sec_aplicacion"), "2");

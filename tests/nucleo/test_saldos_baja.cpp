@@ -88,8 +88,8 @@ TEST_F(Libro, SaldosDeItemsAbiertos)
     EXPECT_TRUE(Items(f).isEmpty());
 
     // A purged payment no longer counts; a wholly purged item is gone.
-    bd->Ejecutar("update asientos set depurado=1, id_depuracion=9 where comprob_origen='" +
-                 recibo + "' and nro_pase=1");
+    bd->Ejecutar("update asientos set depurado=1, id_depuracion=9 where comprob_origen='" + recibo +
+                 "' and nro_pase=1");
     f.cuenta.clear();
     EXPECT_EQ(Items(f), QStringList({"1=100.00"}));
     bd->Ejecutar("update asientos set depurado=1 where apl_comprob='" + prestamo +
@@ -106,8 +106,8 @@ TEST_F(Libro, BajaArchivaDerivadosYReabreDepurados)
     const QString recibo = Comprobante("TCOM_RECIBO", d);
     Linea(recibo, 1, prestamo, 1, 'H', 2500, d);
     const QString derivado = Comprobante("TCOM_COBRANZA", d, recibo, "TALTA_DERIVADO");
-    bd->Ejecutar("update asientos set depurado=1, id_depuracion=3 where apl_comprob='" +
-                 prestamo + "'");
+    bd->Ejecutar("update asientos set depurado=1, id_depuracion=3 where apl_comprob='" + prestamo +
+                 "'");
 
     ASSERT_TRUE(mutual->BajaComprobante(recibo));
     EXPECT_EQ(Valor1("select count(*) from comprobantes where id_comprob in ('" + recibo + "','" +
@@ -157,8 +157,9 @@ public:
 
 TEST_F(Libro, OrdenDeCobranzaPreguntaYUsaSuProcesador)
 {
-    bd->Ejecutar("insert into dependen (id_analitica, descripcion, procesador_cobranza) values "
-                 "('00170001','DEP PRUEBA','PROCESADOR_PRUEBA'),('00170002','DEP SIN','NO_EXISTE')");
+    bd->Ejecutar(
+        "insert into dependen (id_analitica, descripcion, procesador_cobranza) values "
+        "('00170001','DEP PRUEBA','PROCESADOR_PRUEBA'),('00170002','DEP SIN','NO_EXISTE')");
     TDatosComprobante d;
     d.tipo = mutual->Definicion("TCOM_OCOBRANZA");
     d.letra = "X";
@@ -231,8 +232,8 @@ TEST_F(Libro, DepuracionConSaldoQuedaAnuladaYSeDeshace)
     bd->Ejecutar("insert into depuraciones (id_comprobante, fh_realizacion) values ('" + dep +
                  "', NOW())");
     const QString idDep = Valor1("select last_insert_id()");
-    bd->Ejecutar("update asientos set depurado=1, id_depuracion=" + idDep +
-                 " where apl_comprob='" + prestamo + "'");
+    bd->Ejecutar("update asientos set depurado=1, id_depuracion=" + idDep + " where apl_comprob='" +
+                 prestamo + "'");
     auto deps = mutual->DepuracionesDeComprobante(dep);
     ASSERT_NE(deps, nullptr);
     EXPECT_EQ(Valor(deps.get(), "id_depuracion"), idDep);
@@ -240,9 +241,37 @@ TEST_F(Libro, DepuracionConSaldoQuedaAnuladaYSeDeshace)
     ASSERT_TRUE(mutual->BajaComprobante(dep));
     EXPECT_EQ(Valor1("select anulado from comprobantes where id_comprob='" + dep + "'"), "1");
     EXPECT_EQ(Valor1("select count(*) from asientos where comprob_origen='" + dep + "'"), "0");
-    EXPECT_EQ(Valor1("select count(*) from asientos where depurado=1 and apl_comprob='" + prestamo + "'"),
-              "0");
+    EXPECT_EQ(
+        Valor1("select count(*) from asientos where depurado=1 and apl_comprob='" + prestamo + "'"),
+        "0");
     EXPECT_NE(Valor1("select fh_baja from depuraciones where id_depuracion=" + idDep), "");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Libro, ComprobantesQueSePuedenDarDeBaja)
+{
+    socio = "00100505";
+    mutual->AltaEjercicio("E-2031", "203101", "203112", "A");
+    mutual->AltaPeriodo("203101", "A", "E-2031");
+    mutual->AltaPeriodo("203102", "C", "E-2031");
+    const QString abierto = Comprobante("TCOM_RECIBO", QDate(2031, 1, 5));
+    const QString cerrado = Comprobante("TCOM_RECIBO", QDate(2031, 2, 5));
+    const QString sinBaja = Comprobante("TCOM_COBRECH", QDate(2031, 1, 6)); // tipo_baja 'N'
+    auto ids = [&](PRecSet r) {
+        QStringList l;
+        for (const cRecSet *x = r.get(); x; x = x->Siguiente())
+            if (Valor(x, "id_analitica") == socio)
+                l << Valor(x, "id_comprob");
+        return l;
+    };
+    EXPECT_EQ(ids(mutual->ListarComprobantesBaja()), QStringList({abierto, cerrado}));
+    EXPECT_EQ(ids(mutual->ListarComprobantesBaja("CRE")), QStringList({sinBaja}));
+    EXPECT_EQ(ids(mutual->ListarComprobantesPeriodosAbiertos()), QStringList({abierto}));
+    mutual->MarcarAnulado(abierto);
+    EXPECT_EQ(ids(mutual->ListarComprobantesBaja()), QStringList({cerrado}));
 }
 
 } // namespace
