@@ -19,8 +19,8 @@ namespace {
 PIBD Conectar(const QString &base)
 {
     auto bd = std::make_shared<CBDAccess>();
-    bd->Conectar(ArmarCadenaConexion(base, "orbelia", BaseDePrueba::Servidor(),
-                                     BaseDePrueba::Puerto()));
+    bd->Conectar(
+        ArmarCadenaConexion(base, "orbelia", BaseDePrueba::Servidor(), BaseDePrueba::Puerto()));
     return bd;
 }
 
@@ -28,8 +28,8 @@ PIBD Conectar(const QString &base)
 void Asegurar(const QString &base, int socios)
 {
     auto bd = std::make_shared<CBDAccess>();
-    bd->Conectar(ArmarCadenaConexion("", "orbelia", BaseDePrueba::Servidor(),
-                                     BaseDePrueba::Puerto()));
+    bd->Conectar(
+        ArmarCadenaConexion("", "orbelia", BaseDePrueba::Servidor(), BaseDePrueba::Puerto()));
     if (!bd->ConsultarValor("show databases like '" + base + "'").isEmpty())
         return;
     QProcess p;
@@ -64,8 +64,14 @@ void Saldos(benchmark::State &estado, const QString &base, int socios)
         double(m.ConsultarValor("select count(*) from asientos").toLongLong());
 }
 
-void BM_ConsultarSaldos_100k(benchmark::State &e) { Saldos(e, "orbelia_bench_100k", 10000); }
-void BM_ConsultarSaldos_1M(benchmark::State &e) { Saldos(e, "orbelia_bench_1m", 99000); }
+void BM_ConsultarSaldos_100k(benchmark::State &e)
+{
+    Saldos(e, "orbelia_bench_100k", 10000);
+}
+void BM_ConsultarSaldos_1M(benchmark::State &e)
+{
+    Saldos(e, "orbelia_bench_1m", 99000);
+}
 BENCHMARK(BM_ConsultarSaldos_100k)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ConsultarSaldos_1M)->Unit(benchmark::kMicrosecond);
 
@@ -123,8 +129,9 @@ void BM_MismosInsertsCrudos(benchmark::State &estado)
             "observaciones, id_plan, impreso, anulado, id_comprob, fecha_entrega,  tipo_alta,"
             "id_comprob_origen,baja,id_usuario,ts,ts_alta,periodo,equipo) VALUES ('ODI','R',"
             "'0001'," +
-            QString::number(n) + ",'2026-12-01','2026-12-01','SOC','00100042','3000.00','',''"
-                                 ",0,0,'" +
+            QString::number(n) +
+            ",'2026-12-01','2026-12-01','SOC','00100042','3000.00','',''"
+            ",0,0,'" +
             id + "',NULL,'O','" + id + "',0,'001001',NOW(),NOW(),'202612','')");
         for (int k = 1; k <= 3; ++k)
             bd->Ejecutar(QStringLiteral("insert into asientos (comprob_origen, nro_pase, "

@@ -3,11 +3,11 @@
 QDate FechaTentativaDependencia(CMutual &mutual, const QString &idDependencia,
                                 const QString &periodo, TipoFechaTentativa tipo)
 {
-    const QString codigo = mutual.ConsultarValor(QStringLiteral("select ") +
-                                                 ColumnaFechaTentativa(tipo) +
-                                                 QStringLiteral(" from dependen where "
-                                                                "id_analitica=") +
-                                                 TNucleo::Q(idDependencia));
+    const QString codigo =
+        mutual.ConsultarValor(QStringLiteral("select ") + ColumnaFechaTentativa(tipo) +
+                              QStringLiteral(" from dependen where "
+                                             "id_analitica=") +
+                              TNucleo::Q(idDependencia));
     TPeriodo p;
     p.AsignarTexto(periodo);
     try {

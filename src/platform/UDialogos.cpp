@@ -34,9 +34,15 @@ template <class F> auto EnHiloPrincipal(F f) -> decltype(f())
 
 } // namespace
 
-IDialogos *Instalar(IDialogos *dialogos) { return g_actual.exchange(dialogos); }
+IDialogos *Instalar(IDialogos *dialogos)
+{
+    return g_actual.exchange(dialogos);
+}
 
-IDialogos *Actual() { return g_actual.load(); }
+IDialogos *Actual()
+{
+    return g_actual.load();
+}
 
 Respuesta Mensaje(const QString &texto, const QString &titulo, Icono icono, Botones botones)
 {
@@ -51,8 +57,7 @@ QString AbrirArchivo(const QString &titulo, const QString &carpeta, const QStrin
 QString GuardarArchivo(const QString &titulo, const QString &carpeta, const QString &filtro,
                        const QString &nombre)
 {
-    return EnHiloPrincipal(
-        [&] { return Impl().GuardarArchivo(titulo, carpeta, filtro, nombre); });
+    return EnHiloPrincipal([&] { return Impl().GuardarArchivo(titulo, carpeta, filtro, nombre); });
 }
 
 QString ElegirCarpeta(const QString &titulo, const QString &carpeta)

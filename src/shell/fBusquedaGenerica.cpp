@@ -7,7 +7,8 @@
 
 #include <QKeyEvent>
 
-TfrmBusquedaGenerica::TfrmBusquedaGenerica(QWidget *padre) : QDialog(padre), m_mutual(MutualActual())
+TfrmBusquedaGenerica::TfrmBusquedaGenerica(QWidget *padre)
+    : QDialog(padre), m_mutual(MutualActual())
 {
     setupUi(this);
     PrepararListaReporte(lvSearch, {QStringLiteral("Código"), QStringLiteral("Nombre")},

@@ -22,8 +22,8 @@ MYSQL *Conectar(const QString &base, bool multi)
                             multi ? CLIENT_MULTI_STATEMENTS : 0)) {
         const std::string err = mysql_error(m);
         mysql_close(m);
-        throw std::runtime_error("No se pudo conectar al servidor de pruebas (¿scripts/db start?): " +
-                                 err);
+        throw std::runtime_error(
+            "No se pudo conectar al servidor de pruebas (¿scripts/db start?): " + err);
     }
     return m;
 }

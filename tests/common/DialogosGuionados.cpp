@@ -12,7 +12,7 @@ Respuesta DialogosGuionados::Mensaje(const QString &texto, const QString &titulo
         return r;
     }
     return (botones == Botones::Ok || botones == Botones::OkCancelar) ? Respuesta::Ok
-                                                                       : Respuesta::No;
+                                                                      : Respuesta::No;
 }
 
 static QString Siguiente(std::deque<QString> &cola)

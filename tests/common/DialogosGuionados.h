@@ -22,8 +22,8 @@ class DialogosGuionados : public Dialogos::IDialogos
 {
 public:
     // The answer given when the queue is empty: Ok for Ok boxes, No otherwise.
-    Dialogos::Respuesta Mensaje(const QString &texto, const QString &titulo,
-                                Dialogos::Icono icono, Dialogos::Botones botones) override;
+    Dialogos::Respuesta Mensaje(const QString &texto, const QString &titulo, Dialogos::Icono icono,
+                                Dialogos::Botones botones) override;
     QString AbrirArchivo(const QString &titulo, const QString &carpeta,
                          const QString &filtro) override;
     QString GuardarArchivo(const QString &titulo, const QString &carpeta, const QString &filtro,
@@ -34,7 +34,10 @@ public:
 
     void Limpiar();
     QStringList Textos() const;
-    const MensajeRegistrado *Ultimo() const { return mensajes.empty() ? nullptr : &mensajes.back(); }
+    const MensajeRegistrado *Ultimo() const
+    {
+        return mensajes.empty() ? nullptr : &mensajes.back();
+    }
 
     std::vector<MensajeRegistrado> mensajes;
     std::deque<Dialogos::Respuesta> respuestas;

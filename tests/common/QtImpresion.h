@@ -14,5 +14,11 @@ inline std::ostream &operator<<(std::ostream &os, const QDate &d)
     return os << d.toString(QStringLiteral("dd/MM/yyyy")).toStdString();
 }
 
-inline void PrintTo(const QString &s, std::ostream *os) { *os << s; }
-inline void PrintTo(const QDate &d, std::ostream *os) { *os << d; }
+inline void PrintTo(const QString &s, std::ostream *os)
+{
+    *os << s;
+}
+inline void PrintTo(const QDate &d, std::ostream *os)
+{
+    *os << d;
+}

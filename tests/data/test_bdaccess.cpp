@@ -98,8 +98,7 @@ TEST_F(BDAccess, ConvierteCadaTipoASuTexto)
 
 TEST_F(BDAccess, FechaHoraSinHoraEnLaPrimeraFilaDaSoloLaFecha)
 {
-    EXPECT_EQ(Valor(bd->Consultar("SELECT ts FROM personas WHERE id=3").get(), "ts"),
-              "03/03/2004");
+    EXPECT_EQ(Valor(bd->Consultar("SELECT ts FROM personas WHERE id=3").get(), "ts"), "03/03/2004");
 }
 
 TEST_F(BDAccess, EtiquetasRepetidasYMayusculas)
@@ -133,8 +132,9 @@ TEST_F(BDAccess, ValoresConComillasYBarrasVuelvenIntactos)
 {
     bd->Ejecutar("CREATE TEMPORARY TABLE textos (id INT PRIMARY KEY, t VARCHAR(100)) "
                  "ENGINE=InnoDB");
-    const QStringList valores = {"D'ANGELO", "O'", "C:\\COBRANZA\\", "termina en \\",
-                                 "MUÑOZ, ÑOÑO", "x' OR '1'='1", "\\'", "a\nb", QString(QChar(0)) + "z"};
+    const QStringList valores = {"D'ANGELO",      "O'",          "C:\\COBRANZA\\",
+                                 "termina en \\", "MUÑOZ, ÑOÑO", "x' OR '1'='1",
+                                 "\\'",           "a\nb",        QString(QChar(0)) + "z"};
     for (int i = 0; i < valores.size(); ++i)
         bd->Ejecutar(QStringLiteral("INSERT INTO textos VALUES (%1, %2)")
                          .arg(i)

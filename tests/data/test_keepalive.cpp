@@ -44,8 +44,8 @@ TEST_F(Latidos, IntervaloRedondeadoAPasosDe100ms)
     {
         int pedido, intervalo, ticks;
     };
-    for (const Caso c : {Caso{50, 100, 1}, Caso{1050, 1050, 10}, Caso{1000, 1000, 10},
-                         Caso{199, 199, 1}}) {
+    for (const Caso c :
+         {Caso{50, 100, 1}, Caso{1050, 1050, 10}, Caso{1000, 1000, 10}, Caso{199, 199, 1}}) {
         TKeepAliveSender k(Conexion(), "EQ-INTERVALO", c.pedido);
         EXPECT_EQ(k.Intervalo(), c.intervalo) << c.pedido;
         EXPECT_EQ(k.Ticks(), c.ticks) << c.pedido;

@@ -19,26 +19,86 @@ namespace {
 
 // Ids the program needs in any installation, whether or not code asks for them yet.
 const char *const kIdsRequeridos[] = {
-    "TCOM_AJSALDO", "TCOM_ANULCARGANT", "TCOM_ANULCHEQUES", "TCOM_BONIFICACION", "TCOM_CANADHOC",
-    "TCOM_CARGANTCOB", "TCOM_CCOBRANZA", "TCOM_CIERREENVIOINFO", "TCOM_CLASIFPS", "TCOM_CMENSUAL",
-    "TCOM_COBRANZA", "TCOM_COBRECH", "TCOM_DEPURCONSALDO", "TCOM_LIQPROV", "TCOM_MODIFINT",
-    "TCOM_OCOBRANZA", "TCOM_OCOMPRA", "TCOM_ODINERO", "TCOM_ORDPAGO", "TCOM_ORDPAGOGASTOS",
-    "TCOM_PAGOORD", "TCOM_PRESTFIJA", "TCOM_RECIBO", "TCOM_REVBANCARIA",
-    "LCOM_RECIBO", "LCOM_SINLETRA", "SIN_SUCURSAL",
-    "TANA_BANCO", "TANA_CERO", "TANA_DEPENDENCIA", "TANA_PROV", "TANA_SOCIO",
-    "CC_ACOBBANDEP", "CC_ACOBSOCIOS", "CC_BONIF", "CC_BONIFPP", "CC_CARGANTCOB", "CC_COMCOB",
-    "CC_CTACTEBANCO", "CC_DPRESTAMO", "CC_GASTCOBCAN", "CC_INTCOB", "CC_INTGAN",
-    "CC_RECUPGASTOS", "CC_REDONDEO", "CC_VENTREGAR",
-    "TALTA_ORIGEN", "TALTA_DERIVADO", "TBAJA_NO",
-    "TCHEQ_MANUAL", "TCHEQ_PREIMPRESA", "TCTA_CA", "TCTA_CC", "TCTA_NINGUNA",
-    "TDEP_NINGUNA", "TDEP_SALDOCERO", "TDEP_SALDODISTCERO",
-    "CONT_ANTE", "CONT_POST", "CONT_IGUAL", "CONT_IGNOR",
-    "TOPER_CONSTANTE", "TOPER_CALCULADO", "TVAL_NUMERICO", "TVAL_BOOLEAN", "TVAL_PRECALCULADO",
-    "TVAL_TABLA", "TRCR_SUELDO", "TRCR_BANCO",
+    "TCOM_AJSALDO",
+    "TCOM_ANULCARGANT",
+    "TCOM_ANULCHEQUES",
+    "TCOM_BONIFICACION",
+    "TCOM_CANADHOC",
+    "TCOM_CARGANTCOB",
+    "TCOM_CCOBRANZA",
+    "TCOM_CIERREENVIOINFO",
+    "TCOM_CLASIFPS",
+    "TCOM_CMENSUAL",
+    "TCOM_COBRANZA",
+    "TCOM_COBRECH",
+    "TCOM_DEPURCONSALDO",
+    "TCOM_LIQPROV",
+    "TCOM_MODIFINT",
+    "TCOM_OCOBRANZA",
+    "TCOM_OCOMPRA",
+    "TCOM_ODINERO",
+    "TCOM_ORDPAGO",
+    "TCOM_ORDPAGOGASTOS",
+    "TCOM_PAGOORD",
+    "TCOM_PRESTFIJA",
+    "TCOM_RECIBO",
+    "TCOM_REVBANCARIA",
+    "LCOM_RECIBO",
+    "LCOM_SINLETRA",
+    "SIN_SUCURSAL",
+    "TANA_BANCO",
+    "TANA_CERO",
+    "TANA_DEPENDENCIA",
+    "TANA_PROV",
+    "TANA_SOCIO",
+    "CC_ACOBBANDEP",
+    "CC_ACOBSOCIOS",
+    "CC_BONIF",
+    "CC_BONIFPP",
+    "CC_CARGANTCOB",
+    "CC_COMCOB",
+    "CC_CTACTEBANCO",
+    "CC_DPRESTAMO",
+    "CC_GASTCOBCAN",
+    "CC_INTCOB",
+    "CC_INTGAN",
+    "CC_RECUPGASTOS",
+    "CC_REDONDEO",
+    "CC_VENTREGAR",
+    "TALTA_ORIGEN",
+    "TALTA_DERIVADO",
+    "TBAJA_NO",
+    "TCHEQ_MANUAL",
+    "TCHEQ_PREIMPRESA",
+    "TCTA_CA",
+    "TCTA_CC",
+    "TCTA_NINGUNA",
+    "TDEP_NINGUNA",
+    "TDEP_SALDOCERO",
+    "TDEP_SALDODISTCERO",
+    "CONT_ANTE",
+    "CONT_POST",
+    "CONT_IGUAL",
+    "CONT_IGNOR",
+    "TOPER_CONSTANTE",
+    "TOPER_CALCULADO",
+    "TVAL_NUMERICO",
+    "TVAL_BOOLEAN",
+    "TVAL_PRECALCULADO",
+    "TVAL_TABLA",
+    "TRCR_SUELDO",
+    "TRCR_BANCO",
     "ESTEJ_ABIERTO",
-    "FORM_CANCELACIONORDENES", "FORM_ORDPAGOGASTOS", "FORM_ANULACIONCHEQUES",
-    "FORM_PRESTAMO_ACTUAL", "FORM_PRESTAMO_SIGUIENTE", "FR_VENTREGAR",
-    "PAR_DESC_APORTES", "PAR_INTERES_DEUDA", "PAR_LONG_PAPEL_IMP", "PAR_CUIT",
+    "FORM_CANCELACIONORDENES",
+    "FORM_ORDPAGOGASTOS",
+    "FORM_ANULACIONCHEQUES",
+    "FORM_PRESTAMO_ACTUAL",
+    "FORM_PRESTAMO_SIGUIENTE",
+    "FR_VENTREGAR",
+    "PAR_DESC_APORTES",
+    "PAR_INTERES_DEUDA",
+    "PAR_LONG_PAPEL_IMP",
+    "PAR_CUIT",
 };
 
 // Names passed to Parametro(name), which reads the definition "PAR_" + name.
@@ -95,9 +155,10 @@ private:
 // Ids of definitions and parameters named by string literals in src/.
 QSet<QString> IdsEnElCodigo()
 {
-    static const QRegularExpression reId(QStringLiteral(
-        "\"((?:TCOM|LCOM|TANA|CC|TALTA|TBAJA|TCHEQ|TCTA|TDEP|CONT|PAR|TOPER|TVAL|TRCR|ESTEJ|FORM|FR)"
-        "_[A-Z0-9_]+|SIN_SUCURSAL)\""));
+    static const QRegularExpression reId(
+        QStringLiteral("\"((?:TCOM|LCOM|TANA|CC|TALTA|TBAJA|TCHEQ|TCTA|TDEP|CONT|PAR|TOPER|TVAL|"
+                       "TRCR|ESTEJ|FORM|FR)"
+                       "_[A-Z0-9_]+|SIN_SUCURSAL)\""));
     static const QRegularExpression reParametro(
         QStringLiteral("Parametro\\s*\\(\\s*(?:QStringLiteral\\s*\\(\\s*)?\"([A-Za-z0-9_]+)\""));
     QSet<QString> ids;
@@ -127,8 +188,8 @@ protected:
     {
         base = new BaseDePrueba();
         con = new Conexion(base->Nombre());
-        for (const QStringList &f : con->Filas(
-                 QStringLiteral("select id_definicion, variable, tipo from definiciones")))
+        for (const QStringList &f :
+             con->Filas(QStringLiteral("select id_definicion, variable, tipo from definiciones")))
             defs.insert(f[0], f[1]);
     }
     static void TearDownTestSuite()
@@ -213,9 +274,9 @@ TEST_F(Instalacion, LasFilasDeConfiguracionUsanLosCodigosDeLasDefiniciones)
         con->Columna(QStringLiteral("select id_cuenta_contable from cuentas_contables"));
     const QSet<QString> depuracion{Def("TDEP_NINGUNA"), Def("TDEP_SALDOCERO"),
                                    Def("TDEP_SALDODISTCERO")};
-    for (const QStringList &f : con->Filas(QStringLiteral(
-             "select id_cuenta_contable, id_tipo_analitica_default, tipo_depuracion "
-             "from cuentas_contables"))) {
+    for (const QStringList &f : con->Filas(
+             QStringLiteral("select id_cuenta_contable, id_tipo_analitica_default, tipo_depuracion "
+                            "from cuentas_contables"))) {
         EXPECT_TRUE(tiposAna.contains(f[1])) << "cuenta " << f[0].toStdString();
         EXPECT_TRUE(depuracion.contains(f[2])) << "cuenta " << f[0].toStdString();
     }
@@ -260,14 +321,15 @@ TEST_F(Instalacion, LasFilasDeConfiguracionUsanLosCodigosDeLasDefiniciones)
 
 TEST_F(Instalacion, ElAdministradorEntraSinContrasenaYVeTodasLasOpciones)
 {
-    const auto admin = con->Filas(QStringLiteral(
-        "select coduser, pass is null from usuarios where nombrecorto='ADMIN'"));
+    const auto admin = con->Filas(
+        QStringLiteral("select coduser, pass is null from usuarios where nombrecorto='ADMIN'"));
     ASSERT_EQ(admin.size(), 1);
     EXPECT_EQ(admin[0][1], QStringLiteral("1"));
-    const QString sql = QStringLiteral(
-        "select count(distinct id) from forms join perfiles_forms on (id=id_form) join "
-        "usuarios_perfiles using (id_perfil) where id_usuario='%1' and categoria is not null")
-                            .arg(admin[0][0]);
+    const QString sql =
+        QStringLiteral(
+            "select count(distinct id) from forms join perfiles_forms on (id=id_form) join "
+            "usuarios_perfiles using (id_perfil) where id_usuario='%1' and categoria is not null")
+            .arg(admin[0][0]);
     EXPECT_EQ(con->Filas(sql)[0][0],
               con->Filas(QStringLiteral("select count(*) from forms where categoria is not "
                                         "null"))[0][0]);
@@ -327,14 +389,15 @@ TEST(Demo, CargaSobreLaInstalacionConClavesValidasYSecuenciasAlDia)
 {
     BaseDePrueba base(BaseDePrueba::Opciones{true, true, true});
     Conexion con(base.Nombre());
-    const auto socios = con.Filas(QStringLiteral(
-        "select id_analitica, cuil, ifnull(cbu1,''), ifnull(cbu2,'') from socios"));
+    const auto socios = con.Filas(
+        QStringLiteral("select id_analitica, cuil, ifnull(cbu1,''), ifnull(cbu2,'') from socios"));
     ASSERT_EQ(socios.size(), 200);
     QStringList cuilMalo, cbuMalo;
     for (const QStringList &s : socios) {
         if (!CuilValido(s[1]))
             cuilMalo << s[0];
-        if (!s[2].isEmpty() && !(BloqueCbuValido(s[2], 8, false) && BloqueCbuValido(s[3], 14, true)))
+        if (!s[2].isEmpty() &&
+            !(BloqueCbuValido(s[2], 8, false) && BloqueCbuValido(s[3], 14, true)))
             cbuMalo << s[0];
     }
     cuilMalo.sort();

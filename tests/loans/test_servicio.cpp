@@ -40,9 +40,9 @@ TEST_F(ServicioPrestamos, FechasTentativasDeCadaTipo)
               QDate(2026, 3, 10));
     EXPECT_EQ(FechaTentativaDependencia(mutual, "00190001", "202603", TipoFechaTentativa::Envio),
               QDate(2026, 4, 5));
-    EXPECT_EQ(FechaTentativaDependencia(mutual, "00190001", "202602",
-                                        TipoFechaTentativa::CierreCobranza),
-              QDate(2026, 2, 23));
+    EXPECT_EQ(
+        FechaTentativaDependencia(mutual, "00190001", "202602", TipoFechaTentativa::CierreCobranza),
+        QDate(2026, 2, 23));
     for (auto tipo : {TipoFechaTentativa::Envio, TipoFechaTentativa::CierreCobranza}) {
         try {
             FechaTentativaDependencia(mutual, "00190002", "202603", tipo);
