@@ -1,5 +1,7 @@
 #include "common/BaseDePrueba.h"
 
+#include "data/UCadenaConexion.h"
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
@@ -98,15 +100,7 @@ BaseDePrueba::~BaseDePrueba()
 
 QString BaseDePrueba::CadenaConexion() const
 {
-    QString s = QStringLiteral(
-        "Provider=MSDASQL.1;Persist Security Info=False;Data Source=%DS%;Extended "
-        "Properties=\"DSN=%DS%;DATABASE=%DB%;SERVER=%SERV%;PORT=%PORT%;UID=orbelia;PASS=zintu9;"
-        "READONLY=0\"");
-    s.replace(QStringLiteral("%DB%"), m_nombre);
-    s.replace(QStringLiteral("%DS%"), QStringLiteral("orbelia"));
-    s.replace(QStringLiteral("%SERV%"), Servidor());
-    s.replace(QStringLiteral("%PORT%"), Puerto());
-    return s;
+    return ArmarCadenaConexion(m_nombre, QStringLiteral("orbelia"), Servidor(), Puerto());
 }
 
 void BaseDePrueba::EjecutarScript(const QString &sql) const
