@@ -4,6 +4,7 @@
 // issue that asks for a new id fails here until data/instalacion.sql gains it.
 
 #include "common/BaseDePrueba.h"
+#include "data/bdaccessClass.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -12,8 +13,6 @@
 #include <QSet>
 #include <QStringList>
 #include <gtest/gtest.h>
-#include <mysql.h>
-#include <stdexcept>
 
 namespace {
 
@@ -104,40 +103,23 @@ const char *const kIdsRequeridos[] = {
 // Names passed to Parametro(name), which reads the definition "PAR_" + name.
 const char *const kParametros[] = {"DESC_APORTES", "INTERES_DEUDA", "LONG_PAPEL_IMP", "CUIT"};
 
+// The installation read through the program's own data layer, as rows of texts.
 class Conexion
 {
 public:
-    explicit Conexion(const QString &base)
-    {
-        m_ = mysql_init(nullptr);
-        mysql_options(m_, MYSQL_SET_CHARSET_NAME, "utf8mb4");
-        const QByteArray host = BaseDePrueba::Servidor().toUtf8();
-        const QByteArray db = base.toUtf8();
-        if (!mysql_real_connect(m_, host.constData(), "orbelia", "zintu9", db.constData(),
-                                BaseDePrueba::Puerto().toUInt(), nullptr, 0))
-            throw std::runtime_error(mysql_error(m_));
-    }
-    ~Conexion() { mysql_close(m_); }
-    Conexion(const Conexion &) = delete;
-    Conexion &operator=(const Conexion &) = delete;
+    explicit Conexion(const BaseDePrueba &base) { m_bd.Conectar(base.CadenaConexion()); }
 
     QList<QStringList> Filas(const QString &sql)
     {
-        const QByteArray q = sql.toUtf8();
-        if (mysql_real_query(m_, q.constData(), q.size()) != 0)
-            throw std::runtime_error(std::string(mysql_error(m_)) + " en: " + q.toStdString());
         QList<QStringList> filas;
-        MYSQL_RES *r = mysql_store_result(m_);
-        if (!r)
-            return filas;
-        const unsigned n = mysql_num_fields(r);
-        while (MYSQL_ROW f = mysql_fetch_row(r)) {
+        auto r = m_bd.Consultar(sql);
+        const QStringList columnas = r ? r->Columnas() : QStringList();
+        for (const cRecSet *f = r.get(); f; f = f->Siguiente()) {
             QStringList fila;
-            for (unsigned i = 0; i < n; ++i)
-                fila << (f[i] ? QString::fromUtf8(f[i]) : QString());
+            for (const QString &c : columnas)
+                fila << f->Valor(c);
             filas << fila;
         }
-        mysql_free_result(r);
         return filas;
     }
     QSet<QString> Columna(const QString &sql)
@@ -149,7 +131,7 @@ public:
     }
 
 private:
-    MYSQL *m_ = nullptr;
+    CBDAccess m_bd;
 };
 
 // Ids of definitions and parameters named by string literals in src/.
@@ -187,7 +169,7 @@ protected:
     static void SetUpTestSuite()
     {
         base = new BaseDePrueba();
-        con = new Conexion(base->Nombre());
+        con = new Conexion(*base);
         for (const QStringList &f :
              con->Filas(QStringLiteral("select id_definicion, variable, tipo from definiciones")))
             defs.insert(f[0], f[1]);
@@ -388,7 +370,7 @@ bool BloqueCbuValido(const QString &t, int largo, bool complemento)
 TEST(Demo, CargaSobreLaInstalacionConClavesValidasYSecuenciasAlDia)
 {
     BaseDePrueba base(BaseDePrueba::Opciones{true, true, true});
-    Conexion con(base.Nombre());
+    Conexion con(base);
     const auto socios = con.Filas(
         QStringLiteral("select id_analitica, cuil, ifnull(cbu1,''), ifnull(cbu2,'') from socios"));
     ASSERT_EQ(socios.size(), 200);

@@ -59,18 +59,20 @@ TEST(PrestamoSistFrances, EjemploDeDiezMilEnDoceCuotas)
     EXPECT_EQ(q.CuotaPura, Cur("1123.8999"));
 }
 
+// A loan of the tables below: principal, instalments, TNA, expenses g (fraction) and F.
+struct Caso
+{
+    const char *capital;
+    int n;
+    double tna, g;
+    const char *f;
+};
+
 // Instalment and principal parts against PMT/PPMT. The calculator rounds C once, Q once more,
 // and each principal part once per step with the balance carried rounded, so part k may stray
 // from PPMT by (|Q - PMT| + half a ten-thousandth) grown by (1 + i)^(k-1), and no more.
 TEST(PrestamoSistFrances, CoincideConPmtYPpmt)
 {
-    struct Caso
-    {
-        const char *capital;
-        int n;
-        double tna, g;
-        const char *f;
-    };
     const Caso casos[] = {
         {"10000.00", 12, 0.60, 0, "0"},         {"5000.00", 24, 0.45, 0.10, "5"},
         {"2500.00", 1, 0.70, 0.05, "12.50"},    {"150000.00", 120, 0.80, 0.03, "2.50"},
@@ -166,13 +168,6 @@ TEST(PrestamoSistFrances, TasasBajas)
 // multiplies by the annuity factor (1 - (1+i)^-n) / i, or by n without interest.
 TEST(PrestamoSistFrances, CuotaTotalDevuelveElCapital)
 {
-    struct Caso
-    {
-        const char *capital;
-        int n;
-        double tna, g;
-        const char *f;
-    };
     const Caso casos[] = {
         {"10000.00", 12, 0.60, 0, "0"},      {"5000.00", 24, 0.45, 0.10, "5"},
         {"2500.00", 1, 0.70, 0.05, "12.50"}, {"150000.00", 120, 0.80, 0.03, "2.50"},
