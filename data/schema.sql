@@ -5,9 +5,22 @@
 -- períodos char(6) "yyyymm", fechas DATE, marcas tinyint 1/0. Las columnas que la aplicación
 -- puede omitir o escribir como NULL son anulables, para que las inserciones del sistema
 -- (que nombran sólo sus columnas) sean válidas en modo estricto.
+-- Es el esquema completo de la versión actual, para instalaciones nuevas; una base existente
+-- pasa de una versión a la siguiente con los scripts de data/actualizaciones/. Todo cambio va
+-- en los dos lugares, y la última sentencia registra las versiones que este archivo incluye.
 
 SET NAMES utf8mb4;
 SET FOREIGN_KEY_CHECKS = 0;
+
+-- ---------------------------------------------------------------- versión del esquema
+
+-- Una fila por versión alcanzada: la del script que la trajo (o que esta instalación ya incluía).
+CREATE TABLE versiones (
+  version int NOT NULL,
+  script varchar(100) NOT NULL,
+  aplicada datetime NOT NULL DEFAULT current_timestamp(),
+  PRIMARY KEY (version)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
 -- ---------------------------------------------------------------- seguridad y configuración
 
@@ -886,3 +899,8 @@ CREATE TABLE formas_forms (
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
 SET FOREIGN_KEY_CHECKS = 1;
+
+-- Las versiones que este esquema incluye, como si se hubieran aplicado sus scripts; la versión 1
+-- (data/actualizaciones/0001-base.sql) es anterior a esta tabla y no tiene fila.
+INSERT INTO versiones (version, script) VALUES
+  (2, '0002-versiones.sql');
