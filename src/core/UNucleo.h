@@ -16,11 +16,21 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <map>
 #include <memory>
+#include <typeindex>
 
 ORBELIA_EXCEPCION(ENucleoError, Exception);
 
 using PRecSet = std::unique_ptr<CFirstRecSet>;
+
+// State an area keeps for the service object (the active member, a registry): created on first
+// use and owned by the service object, which knows nothing of what it holds.
+class IEstadoArea
+{
+public:
+    virtual ~IEstadoArea() = default;
+};
 
 struct TConfiguracion
 {
@@ -223,6 +233,15 @@ public:
     PRecSet DepuracionDeComprobante(const QString &id);
     PRecSet DepuracionesDeComprobante(const QString &id);
 
+    // The area's state of type T (derived from IEstadoArea), created on first use.
+    template <class T> T &Estado()
+    {
+        auto &p = m_estados[std::type_index(typeid(T))];
+        if (!p)
+            p = std::make_unique<T>();
+        return static_cast<T &>(*p);
+    }
+
     // Lookup cache, for area operations that keep their own keyed values.
     TCache &CacheBusquedas() { return m_cache; }
 
@@ -243,6 +262,7 @@ protected:
     QSet<QString> m_comprobantesNuevos; // created by this object since the cache was last emptied
     QString m_idLugar;
     QString m_carpetaConfig;
+    std::map<std::type_index, std::unique_ptr<IEstadoArea>> m_estados;
 
 private:
     bool ArchivarYBorrar(const QString &id);

@@ -16,7 +16,6 @@ ORBELIA_EXCEPCION(EMutualMySQLError, EMutualError);
 ORBELIA_EXCEPCION(EMutualMySQLClaveDuplicada, EMutualClaveDuplicada);
 
 class CMutual;
-class cSocio;
 
 // What the voucher drop needs of a collection processor: annulling one of its orders.
 class IAnuladorOrdenCobranza
@@ -75,13 +74,8 @@ public:
     PRecSet BuscarPorFinDeColumna(const QString &tabla, const QString &columna,
                                   const QString &condicion, const QString &texto);
 
-    // The member every member-related screen works on (nothing until one is chosen).
-    std::shared_ptr<cSocio> SocioActivo() const { return m_socioActivo; }
-    void AsignarSocioActivo(std::shared_ptr<cSocio> socio) { m_socioActivo = std::move(socio); }
-
 protected:
     QString m_sucursal;
-    std::shared_ptr<cSocio> m_socioActivo;
 };
 
 // The one service object of the run (nothing before the main window creates it).

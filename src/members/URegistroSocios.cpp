@@ -4,15 +4,15 @@
 #include "members/fABMSocios.h"
 #include "members/fsearch.h"
 #include "shell/UCategorias.h"
-#include "shell/UController.h"
 #include "shell/fMain.h"
+#include "ui/UController.h"
 
 namespace {
 
 bool SocioActivoDeBaja()
 {
     CMutual *m = MutualActual();
-    return m && m->SocioActivo() && m->SocioActivo()->DeBaja();
+    return m && SocioActivoDe(*m).DeBaja();
 }
 
 // The member form's arguments: the permission set and the consultation mode.
@@ -31,17 +31,13 @@ void RegistrarSocios()
     TRegistroForms::Registrar(QStringLiteral("Tfrmsearch"), [](QWidget *ventana) -> TNewForm * {
         auto *form = new Tfrmsearch(ventana);
         form->PermitirBajas = true;
-        form->AlSeleccionar = [ventana](const cRecSet *fila) {
+        // The main window follows the active member through its change notice.
+        form->AlSeleccionar = [](const cRecSet *fila) {
             CMutual *m = MutualActual();
             if (!m)
                 return;
             TServicioSocios servicio(*m);
-            SeleccionarSocioActivo(servicio, fila, ventana);
-            // A member who has left sees fewer options.
-            if (auto *principal = qobject_cast<TfrmMain *>(ventana))
-                if (TControladorMain *controlador = principal->Controlador())
-                    if (TCategory *categoria = controlador->Categoria())
-                        categoria->Refrescar();
+            SeleccionarSocioActivo(servicio, fila);
         };
         return form;
     });
@@ -51,5 +47,4 @@ void RegistrarSocios()
     TRegistroForms::RegistrarArgumentos(9, ArgumentosABM(TPermisosABMSocios::Todos()));
     TRegistroForms::RegistrarArgumentos(60, ArgumentosABM(TPermisosABMSocios(1u << pabmsSueldo)));
     TRegistroForms::RegistrarArgumentos(61, ArgumentosABM(TPermisosABMSocios()));
-    TCategoriaSocio::SocioActivoDeBaja() = SocioActivoDeBaja;
 }

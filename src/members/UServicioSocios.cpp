@@ -5,6 +5,7 @@
 #include "core/uFunciones.h"
 #include "core/uPeriodo.h"
 #include "data/uSQL.h"
+#include "members/USocioActivo.h"
 
 #include <QMap>
 
@@ -190,16 +191,22 @@ void TServicioSocios::LlenarSocio(cSocio &s, const cRecSet *f)
     s.FaltanDatos = !(completo && completos(despues));
 }
 
+std::shared_ptr<cSocio> TServicioSocios::SocioActivo() const
+{
+    return SocioActivoDe(m).Socio();
+}
+
 void TServicioSocios::CambiarSocioActivo(const cRecSet *fila)
 {
-    m.AsignarSocioActivo(nullptr);
     auto socio = std::make_shared<cSocio>();
     try {
         LlenarSocio(*socio, fila);
     } catch (const EHashFindError &) {
+        // A row that cannot be read leaves no member active rather than the previous one.
+        SocioActivoDe(m).Asignar(nullptr);
         throw EMutualError(QStringLiteral("No se pudo cambiar el socio activo"));
     }
-    m.AsignarSocioActivo(std::move(socio));
+    SocioActivoDe(m).Asignar(std::move(socio));
 }
 
 // ---- insert and update ----

@@ -78,7 +78,8 @@ public:
     std::unique_ptr<cSocio> CargarSocio(const QString &codigo);
     // Fills the record from a row of BuscarSocio; withdraws an expired certified level.
     void LlenarSocio(cSocio &socio, const cRecSet *fila);
-    std::shared_ptr<cSocio> SocioActivo() const { return m.SocioActivo(); }
+    // The active member (nothing until one is chosen).
+    std::shared_ptr<cSocio> SocioActivo() const;
     // Replaces the active member with one filled from the row.
     void CambiarSocioActivo(const cRecSet *fila);
 

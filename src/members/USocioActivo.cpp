@@ -2,9 +2,6 @@
 
 #include "core/uFunciones.h"
 
-#include <QLabel>
-#include <QWidget>
-
 namespace {
 
 void Informacion(const QString &texto, const QString &titulo)
@@ -13,6 +10,17 @@ void Informacion(const QString &texto, const QString &titulo)
 }
 
 } // namespace
+
+void TSocioActivo::Asignar(std::shared_ptr<cSocio> socio)
+{
+    m_socio = std::move(socio);
+    emit Cambiado();
+}
+
+TSocioActivo &SocioActivoDe(CMutual &mutual)
+{
+    return mutual.Estado<TSocioActivo>();
+}
 
 QStringList TextosEstadoSocio(const cSocio &s, const QString &descripcionDependencia)
 {
@@ -41,19 +49,10 @@ void MostrarAvisosSocio(TServicioSocios &servicio, const cSocio &s)
                     QStringLiteral("Aviso"));
 }
 
-void SeleccionarSocioActivo(TServicioSocios &servicio, const cRecSet *fila, QWidget *ventana)
+void SeleccionarSocioActivo(TServicioSocios &servicio, const cRecSet *fila)
 {
     servicio.CambiarSocioActivo(fila);
-    const auto socio = servicio.SocioActivo();
-    if (ventana) {
-        const QStringList textos =
-            TextosEstadoSocio(*socio, servicio.DescripcionDependencia(socio->dependencia));
-        for (int i = 0; i < textos.size(); ++i)
-            if (auto *panel =
-                    ventana->findChild<QLabel *>(QStringLiteral("sbEstadoPanel%1").arg(i + 1)))
-                panel->setText(textos[i]);
-    }
-    MostrarAvisosSocio(servicio, *socio);
+    MostrarAvisosSocio(servicio, *servicio.SocioActivo());
 }
 
 void RefrescarSocioActivo(TServicioSocios &servicio)

@@ -1,13 +1,15 @@
 #include "members/fABMSocios.h"
 
+#include "ui_fABMSocios.h"
+
 #include "core/uFunciones.h"
 #include "members/USocioActivo.h"
 #include "members/UValidadores.h"
 #include "members/fCuilDuplicado.h"
 #include "members/fsearch.h"
-#include "shell/UCursorEspera.h"
-#include "shell/UListaReporte.h"
-#include "shell/fIngresoImporte.h"
+#include "ui/UCursorEspera.h"
+#include "ui/UListaReporte.h"
+#include "ui/fIngresoImporte.h"
 
 #include <QMetaObject>
 #include <QRegularExpressionValidator>
@@ -93,60 +95,81 @@ void Informacion(const QString &texto, const QString &titulo)
 
 TfrmABMSocios::TfrmABMSocios(QWidget *padre) : TNewForm(padre)
 {
-    setupUi(this);
+    ui = std::make_unique<Ui::TfrmABMSocios>();
+    ui->setupUi(this);
     setModal(true);
-    cbSexo->addItems({QStringLiteral("Masculino"), QStringLiteral("Femenino")});
-    cbTipoCuentaBanco->addItems({QStringLiteral("Ninguna"), QStringLiteral("Caja de Ahorro"),
-                                 QStringLiteral("Cuenta Corriente")});
-    txtDiaCobro->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("^(-|\\s|\\d)?\\d$|^(-|\\s)$")), txtDiaCobro));
-    for (QTreeWidget *lv : {lvConceptos, lvFormNoPresentados, lvFormPresentados})
+    ui->cbSexo->addItems({QStringLiteral("Masculino"), QStringLiteral("Femenino")});
+    ui->cbTipoCuentaBanco->addItems({QStringLiteral("Ninguna"), QStringLiteral("Caja de Ahorro"),
+                                     QStringLiteral("Cuenta Corriente")});
+    ui->txtDiaCobro->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("^(-|\\s|\\d)?\\d$|^(-|\\s)$")), ui->txtDiaCobro));
+    for (QTreeWidget *lv : {ui->lvConceptos, ui->lvFormNoPresentados, ui->lvFormPresentados})
         PrepararListaReporte(lv, {QStringLiteral("Descripción")}, {200}, false);
-    PrepararListaReporte(lvDescuentos, {QStringLiteral("Descripción"), QStringLiteral("Importe")},
-                         {160, 80}, false);
+    PrepararListaReporte(ui->lvDescuentos,
+                         {QStringLiteral("Descripción"), QStringLiteral("Importe")}, {160, 80},
+                         false);
 
     // The reference-table forms these open are not there yet.
-    for (QToolButton *b : {btnLocalidades, btnTiposDocumento, btnMotivosAlta})
+    for (QToolButton *b : {ui->btnLocalidades, ui->btnTiposDocumento, ui->btnMotivosAlta})
         b->hide();
-    btnImprimir->hide();
-    btnEliminar->setEnabled(false);
+    ui->btnImprimir->hide();
+    ui->btnEliminar->setEnabled(false);
 
-    for (QWidget *w : std::initializer_list<QWidget *>{
-             txtApellido,  txtNombre,    cbTipoDocumento, txtNroDocumento, txtFechaNacimiento,
-             cbSexo,       txtDomicilio, cbLocalidad,     txtCodigoPostal, txtTelefonoP,
-             txtCelular,   txtEmail,     cbDependencia,   txtLegajo,       txtLugarTrabajo,
-             txtTelefonoL, txtCUIL,      cbTipoEmpleado,  txtSueldoBruto,  txtDiaCobro,
-             cbTipoSocio,  txtNivel,     txtAprobado,     txtFechaIngreso, cbMotivoAlta,
-             cbEstado})
+    for (QWidget *w : std::initializer_list<QWidget *>{ui->txtApellido,
+                                                       ui->txtNombre,
+                                                       ui->cbTipoDocumento,
+                                                       ui->txtNroDocumento,
+                                                       ui->txtFechaNacimiento,
+                                                       ui->cbSexo,
+                                                       ui->txtDomicilio,
+                                                       ui->cbLocalidad,
+                                                       ui->txtCodigoPostal,
+                                                       ui->txtTelefonoP,
+                                                       ui->txtCelular,
+                                                       ui->txtEmail,
+                                                       ui->cbDependencia,
+                                                       ui->txtLegajo,
+                                                       ui->txtLugarTrabajo,
+                                                       ui->txtTelefonoL,
+                                                       ui->txtCUIL,
+                                                       ui->cbTipoEmpleado,
+                                                       ui->txtSueldoBruto,
+                                                       ui->txtDiaCobro,
+                                                       ui->cbTipoSocio,
+                                                       ui->txtNivel,
+                                                       ui->txtAprobado,
+                                                       ui->txtFechaIngreso,
+                                                       ui->cbMotivoAlta,
+                                                       ui->cbEstado})
         w->setStyleSheet(kRequerido);
 
-    connect(btnNuevo, &QPushButton::clicked, this, &TfrmABMSocios::btnNuevoClick);
-    connect(btnGrabar, &QPushButton::clicked, this, &TfrmABMSocios::btnGrabarClick);
-    connect(btnCancelar, &QPushButton::clicked, this, &TfrmABMSocios::btnCancelarClick);
-    connect(btnSalir, &QPushButton::clicked, this, &TfrmABMSocios::btnSalirClick);
-    connect(btnBuscar, &QPushButton::clicked, this, &TfrmABMSocios::btnBuscarClick);
-    connect(btnAyudaDiaCobro, &QToolButton::clicked, this, &TfrmABMSocios::AyudaDiaCobro);
-    connect(btnDescAgregar, &QToolButton::clicked, this, &TfrmABMSocios::AgregarDescuento);
-    connect(btnDescQuitar, &QToolButton::clicked, this, &TfrmABMSocios::QuitarDescuento);
-    connect(lvDescuentos, &QTreeWidget::itemDoubleClicked, this,
+    connect(ui->btnNuevo, &QPushButton::clicked, this, &TfrmABMSocios::btnNuevoClick);
+    connect(ui->btnGrabar, &QPushButton::clicked, this, &TfrmABMSocios::btnGrabarClick);
+    connect(ui->btnCancelar, &QPushButton::clicked, this, &TfrmABMSocios::btnCancelarClick);
+    connect(ui->btnSalir, &QPushButton::clicked, this, &TfrmABMSocios::btnSalirClick);
+    connect(ui->btnBuscar, &QPushButton::clicked, this, &TfrmABMSocios::btnBuscarClick);
+    connect(ui->btnAyudaDiaCobro, &QToolButton::clicked, this, &TfrmABMSocios::AyudaDiaCobro);
+    connect(ui->btnDescAgregar, &QToolButton::clicked, this, &TfrmABMSocios::AgregarDescuento);
+    connect(ui->btnDescQuitar, &QToolButton::clicked, this, &TfrmABMSocios::QuitarDescuento);
+    connect(ui->lvDescuentos, &QTreeWidget::itemDoubleClicked, this,
             &TfrmABMSocios::ModificarDescuento);
-    connect(btnFormAgregar, &QToolButton::clicked, this, &TfrmABMSocios::AgregarFormulario);
-    connect(btnFormQuitar, &QToolButton::clicked, this, &TfrmABMSocios::QuitarFormulario);
+    connect(ui->btnFormAgregar, &QToolButton::clicked, this, &TfrmABMSocios::AgregarFormulario);
+    connect(ui->btnFormQuitar, &QToolButton::clicked, this, &TfrmABMSocios::QuitarFormulario);
 
     // Checks run when the field is left or Enter is pressed, after the focus has moved.
-    connect(txtNroDocumento, &QLineEdit::editingFinished, this,
+    connect(ui->txtNroDocumento, &QLineEdit::editingFinished, this,
             [this] { Postergar(&TfrmABMSocios::VerificarDocumento); });
-    connect(txtCUIL, &QLineEdit::editingFinished, this,
+    connect(ui->txtCUIL, &QLineEdit::editingFinished, this,
             [this] { Postergar(&TfrmABMSocios::VerificarCUIL); });
-    connect(txtCBU1, &QLineEdit::editingFinished, this,
+    connect(ui->txtCBU1, &QLineEdit::editingFinished, this,
             [this] { Postergar(&TfrmABMSocios::VerificarCBU1); });
-    connect(txtCBU2, &QLineEdit::editingFinished, this,
+    connect(ui->txtCBU2, &QLineEdit::editingFinished, this,
             [this] { Postergar(&TfrmABMSocios::VerificarCBU2); });
-    connect(txtSueldoBruto, &QLineEdit::editingFinished, this,
+    connect(ui->txtSueldoBruto, &QLineEdit::editingFinished, this,
             [this] { Postergar(&TfrmABMSocios::VerificarSueldo); });
-    connect(txtAprobado, &QLineEdit::editingFinished, this,
+    connect(ui->txtAprobado, &QLineEdit::editingFinished, this,
             [this] { Postergar(&TfrmABMSocios::VerificarAprobado); });
-    connect(cbDependencia, &QComboBox::activated, this, [this] { DependenciaElegida(); });
+    connect(ui->cbDependencia, &QComboBox::activated, this, [this] { DependenciaElegida(); });
 
     // Every change may enable or disable "Grabar".
     for (QLineEdit *e : findChildren<QLineEdit *>())
@@ -157,7 +180,7 @@ TfrmABMSocios::TfrmABMSocios(QWidget *padre) : TNewForm(padre)
         connect(r, &QRadioButton::toggled, this, &TfrmABMSocios::ActualizarAcciones);
     for (QTreeWidget *lv : findChildren<QTreeWidget *>())
         connect(lv, &QTreeWidget::itemSelectionChanged, this, &TfrmABMSocios::ActualizarAcciones);
-    lblNuevo->hide();
+    ui->lblNuevo->hide();
 }
 
 TfrmABMSocios::~TfrmABMSocios() = default;
@@ -205,9 +228,9 @@ bool TfrmABMSocios::Preparar(const QStringList &argumentos)
         MensajeError(e.Mensaje(), windowTitle());
     }
     LlenarListas();
-    const auto activo = Mutual().SocioActivo();
+    const auto activo = Servicio().SocioActivo();
     CargarSocio(activo ? activo->codigo : QString());
-    pcSocio->setCurrentIndex(0);
+    ui->pcSocio->setCurrentIndex(0);
     ActualizarAcciones();
     return true;
 }
@@ -223,15 +246,15 @@ void TfrmABMSocios::LlenarListas()
         }
     };
     llenar(QStringLiteral("No se pudieron buscar las localidades"), [&] {
-        LlenarCombo(cbLocalidad, s.ListarLocalidades().get(), QStringLiteral("id_localidad"));
+        LlenarCombo(ui->cbLocalidad, s.ListarLocalidades().get(), QStringLiteral("id_localidad"));
     });
     llenar(QStringLiteral("No se pudieron buscar los tipos de documento"), [&] {
-        LlenarCombo(cbTipoDocumento, s.ListarTiposDocumento().get(),
+        LlenarCombo(ui->cbTipoDocumento, s.ListarTiposDocumento().get(),
                     QStringLiteral("id_tipo_documento"));
     });
     llenar(QStringLiteral("No se pudieron listar las dependencias"), [&] {
         auto deps = s.ListarDependencias();
-        LlenarCombo(cbDependencia, deps.get(), QStringLiteral("id_analitica"));
+        LlenarCombo(ui->cbDependencia, deps.get(), QStringLiteral("id_analitica"));
         m_dependencias.clear();
         for (const cRecSet *r = deps.get(); r; r = r->Siguiente())
             m_dependencias.insert(r->Valor(QStringLiteral("id_analitica")),
@@ -240,38 +263,39 @@ void TfrmABMSocios::LlenarListas()
                                    r->Valor(QStringLiteral("nivel_inicial_socios"))});
     });
     llenar(QStringLiteral("No se pudieron listar los tipos de empleado"), [&] {
-        LlenarCombo(cbTipoEmpleado, s.ListarTiposEmpleado().get(),
+        LlenarCombo(ui->cbTipoEmpleado, s.ListarTiposEmpleado().get(),
                     QStringLiteral("id_tipo_empleado"));
     });
     llenar(QStringLiteral("No se pudieron listar los tipos de socio"), [&] {
-        LlenarCombo(cbTipoSocio, s.ListarTiposSocio().get(), QStringLiteral("id_tipo_socio"));
+        LlenarCombo(ui->cbTipoSocio, s.ListarTiposSocio().get(), QStringLiteral("id_tipo_socio"));
     });
     llenar(QStringLiteral("No se pudieron listar los motivos de alta"), [&] {
-        LlenarCombo(cbMotivoAlta, s.ListarMotivosAlta().get(), QStringLiteral("id_motivo_alta"));
+        LlenarCombo(ui->cbMotivoAlta, s.ListarMotivosAlta().get(),
+                    QStringLiteral("id_motivo_alta"));
     });
     llenar(QStringLiteral("No se pudieron listar los estados posibles de los socios"), [&] {
-        LlenarCombo(cbEstado, s.ListarEstadosSocios().get(), QStringLiteral("id_estado"));
+        LlenarCombo(ui->cbEstado, s.ListarEstadosSocios().get(), QStringLiteral("id_estado"));
         // The first entry means no state.
-        cbEstado->insertItem(0, QStringLiteral("OK"), QString());
-        cbEstado->setCurrentIndex(0);
+        ui->cbEstado->insertItem(0, QStringLiteral("OK"), QString());
+        ui->cbEstado->setCurrentIndex(0);
     });
 }
 
 void TfrmABMSocios::LimpiarCampos()
 {
-    for (QLineEdit *e : pcSocio->findChildren<QLineEdit *>())
+    for (QLineEdit *e : ui->pcSocio->findChildren<QLineEdit *>())
         e->clear();
-    txtObservaciones->clear();
-    for (QComboBox *c : {cbTipoDocumento, cbSexo, cbLocalidad, cbDependencia, cbTipoEmpleado,
-                         cbTipoSocio, cbMotivoAlta})
+    ui->txtObservaciones->clear();
+    for (QComboBox *c : {ui->cbTipoDocumento, ui->cbSexo, ui->cbLocalidad, ui->cbDependencia,
+                         ui->cbTipoEmpleado, ui->cbTipoSocio, ui->cbMotivoAlta})
         c->setCurrentIndex(-1);
-    cbEstado->setCurrentIndex(0);
-    cbTipoCuentaBanco->setCurrentIndex(0);
-    rbCobraAdelantoNo->setChecked(true);
-    chDebitoAutorizado->setChecked(false);
-    chVerificarDatos->setChecked(false);
-    txtFechaIngreso->setText(FechaATexto(QDate::currentDate()));
-    txtSueldoBruto->setText(QStringLiteral("0.00"));
+    ui->cbEstado->setCurrentIndex(0);
+    ui->cbTipoCuentaBanco->setCurrentIndex(0);
+    ui->rbCobraAdelantoNo->setChecked(true);
+    ui->chDebitoAutorizado->setChecked(false);
+    ui->chVerificarDatos->setChecked(false);
+    ui->txtFechaIngreso->setText(FechaATexto(QDate::currentDate()));
+    ui->txtSueldoBruto->setText(QStringLiteral("0.00"));
     m_cuilValido = m_cbu1Valido = m_cbu2Valido = m_documentoInvalido = false;
     m_porcentAprob = Currency();
     m_aprobadoIngresado = Currency();
@@ -301,58 +325,60 @@ void TfrmABMSocios::CargarSocio(const QString &codigoPedido)
                     if (!ElegirCodigo(cb, c) && !c.isEmpty())
                         MensajeError(mensaje.arg(c), windowTitle());
                 };
-                txtApellido->setText(v("apellido"));
-                txtNombre->setText(v("nombre"));
-                elegir(cbTipoDocumento, "id_tipo_documento",
+                ui->txtApellido->setText(v("apellido"));
+                ui->txtNombre->setText(v("nombre"));
+                elegir(ui->cbTipoDocumento, "id_tipo_documento",
                        QStringLiteral("No se encontró el tipo de documento %1"));
-                txtNroDocumento->setText(v("nro_documento"));
-                txtFechaNacimiento->setText(v("fecha_nacimiento"));
-                cbSexo->setCurrentIndex(v("sexo") == QLatin1String("M")   ? 0
-                                        : v("sexo") == QLatin1String("F") ? 1
-                                                                          : -1);
-                txtDomicilio->setText(v("domicilio"));
-                elegir(cbLocalidad, "id_localidad",
+                ui->txtNroDocumento->setText(v("nro_documento"));
+                ui->txtFechaNacimiento->setText(v("fecha_nacimiento"));
+                ui->cbSexo->setCurrentIndex(v("sexo") == QLatin1String("M")   ? 0
+                                            : v("sexo") == QLatin1String("F") ? 1
+                                                                              : -1);
+                ui->txtDomicilio->setText(v("domicilio"));
+                elegir(ui->cbLocalidad, "id_localidad",
                        QStringLiteral("No se encontró la localidad %1"));
-                txtCodigoPostal->setText(v("codigo_postal"));
-                txtTelefonoP->setText(v("telefono_p"));
-                txtCelular->setText(v("celular"));
-                txtEmail->setText(v("email"));
-                elegir(cbDependencia, "iddependencia",
+                ui->txtCodigoPostal->setText(v("codigo_postal"));
+                ui->txtTelefonoP->setText(v("telefono_p"));
+                ui->txtCelular->setText(v("celular"));
+                ui->txtEmail->setText(v("email"));
+                elegir(ui->cbDependencia, "iddependencia",
                        QStringLiteral("No se encontró la dependencia %1"));
-                txtLegajo->setText(v("legajo"));
-                txtLugarTrabajo->setText(v("lugar_trabajo"));
-                txtTelefonoL->setText(v("telefono_l"));
-                txtCUIL->setText(v("cuil"));
-                elegir(cbTipoEmpleado, "id_tipo_empleado",
+                ui->txtLegajo->setText(v("legajo"));
+                ui->txtLugarTrabajo->setText(v("lugar_trabajo"));
+                ui->txtTelefonoL->setText(v("telefono_l"));
+                ui->txtCUIL->setText(v("cuil"));
+                elegir(ui->cbTipoEmpleado, "id_tipo_empleado",
                        QStringLiteral("No se encontró el tipo de empleado %1"));
-                txtSueldoBruto->setText(v("sueldobruto"));
-                txtDiaCobro->setText(v("dia_cobro"));
-                elegir(cbTipoSocio, "id_tipo_socio",
+                ui->txtSueldoBruto->setText(v("sueldobruto"));
+                ui->txtDiaCobro->setText(v("dia_cobro"));
+                elegir(ui->cbTipoSocio, "id_tipo_socio",
                        QStringLiteral("No se encontró el tipo de socio %1"));
-                txtReferencia->setText(v("referencia"));
-                txtFechaCertificacion->setText(v("fecha_certificacion"));
+                ui->txtReferencia->setText(v("referencia"));
+                ui->txtFechaCertificacion->setText(v("fecha_certificacion"));
                 const QString tipoCuenta = v("tipo_cuenta_banco");
-                cbTipoCuentaBanco->setCurrentIndex(tipoCuenta == m_tctaCA   ? 1
-                                                   : tipoCuenta == m_tctaCC ? 2
-                                                                            : 0);
-                txtCBU1->setText(v("cbu1"));
-                txtCBU2->setText(v("cbu2"));
-                (v("cobra_adelanto") == QLatin1String("1") ? rbCobraAdelantoSi : rbCobraAdelantoNo)
+                ui->cbTipoCuentaBanco->setCurrentIndex(tipoCuenta == m_tctaCA   ? 1
+                                                       : tipoCuenta == m_tctaCC ? 2
+                                                                                : 0);
+                ui->txtCBU1->setText(v("cbu1"));
+                ui->txtCBU2->setText(v("cbu2"));
+                (v("cobra_adelanto") == QLatin1String("1") ? ui->rbCobraAdelantoSi
+                                                           : ui->rbCobraAdelantoNo)
                     ->setChecked(true);
-                chDebitoAutorizado->setChecked(v("debito_autorizado") == QLatin1String("1"));
-                txtNivel->setText(QString::number(socio->nivel));
-                txtNivelAnterior->setText(v("nivel_anterior"));
-                txtFechaIngreso->setText(v("fecha_ingreso"));
-                txtFechaBaja->setText(v("fecha_baja"));
-                elegir(cbMotivoAlta, "id_motivo_alta",
+                ui->chDebitoAutorizado->setChecked(v("debito_autorizado") == QLatin1String("1"));
+                ui->txtNivel->setText(QString::number(socio->nivel));
+                ui->txtNivelAnterior->setText(v("nivel_anterior"));
+                ui->txtFechaIngreso->setText(v("fecha_ingreso"));
+                ui->txtFechaBaja->setText(v("fecha_baja"));
+                elegir(ui->cbMotivoAlta, "id_motivo_alta",
                        QStringLiteral("No se encontró el motivo de alta %1"));
                 if (v("id_estado").isEmpty())
-                    cbEstado->setCurrentIndex(0);
+                    ui->cbEstado->setCurrentIndex(0);
                 else
-                    elegir(cbEstado, "id_estado", QStringLiteral("No se encontró el estado %1"));
-                txtCodigoCobranza->setText(v("codigo_cobranza"));
-                txtObservaciones->setPlainText(v("observaciones"));
-                chVerificarDatos->setChecked(v("verificar_datos") == QLatin1String("1"));
+                    elegir(ui->cbEstado, "id_estado",
+                           QStringLiteral("No se encontró el estado %1"));
+                ui->txtCodigoCobranza->setText(v("codigo_cobranza"));
+                ui->txtObservaciones->setPlainText(v("observaciones"));
+                ui->chVerificarDatos->setChecked(v("verificar_datos") == QLatin1String("1"));
 
                 // A valid stored member can be saved without retyping its keys.
                 const QString cuil = v("cuil");
@@ -420,31 +446,31 @@ void TfrmABMSocios::CargarFormularios()
 
 void TfrmABMSocios::MostrarDescuentos()
 {
-    lvConceptos->clear();
-    lvDescuentos->clear();
+    ui->lvConceptos->clear();
+    ui->lvDescuentos->clear();
     for (int i = 0; i < m_descuentos.size(); ++i) {
         const TDescuento &d = m_descuentos[i];
         // Rows removed, or never stored, leave their concept free for another entry.
         if (d.estado == kBaja || d.estado == kNoMostrar)
-            AgregarItem(lvConceptos, d.texto, {}, -1, i);
+            AgregarItem(ui->lvConceptos, d.texto, {}, -1, i);
         else
-            AgregarItem(lvDescuentos, d.texto, {d.importe.Texto(2)}, -1, i);
+            AgregarItem(ui->lvDescuentos, d.texto, {d.importe.Texto(2)}, -1, i);
     }
 }
 
 void TfrmABMSocios::MostrarFormularios()
 {
-    lvFormNoPresentados->clear();
-    lvFormPresentados->clear();
+    ui->lvFormNoPresentados->clear();
+    ui->lvFormPresentados->clear();
     for (int i = 0; i < m_noPresentados.size(); ++i)
-        AgregarItem(lvFormNoPresentados, m_noPresentados[i].texto, {}, -1, i);
+        AgregarItem(ui->lvFormNoPresentados, m_noPresentados[i].texto, {}, -1, i);
     for (int i = 0; i < m_presentados.size(); ++i)
-        AgregarItem(lvFormPresentados, m_presentados[i].texto, {}, -1, i);
+        AgregarItem(ui->lvFormPresentados, m_presentados[i].texto, {}, -1, i);
 }
 
 Currency TfrmABMSocios::AprobadoCalculado() const
 {
-    const auto sueldo = Currency::DesdeTexto(txtSueldoBruto->text().trimmed());
+    const auto sueldo = Currency::DesdeTexto(ui->txtSueldoBruto->text().trimmed());
     if (!sueldo || sueldo->EsCero())
         return Currency();
     const Currency neto = (*sueldo * m_descAportes) - m_totalDescuentos;
@@ -458,28 +484,29 @@ void TfrmABMSocios::RecalcularImportes()
     for (const TDescuento &d : std::as_const(m_descuentos))
         if (d.estado != kBaja && d.estado != kNoMostrar)
             m_totalDescuentos += d.importe;
-    lblTotalDescuentos->setText(m_totalDescuentos.Texto(2));
-    const auto sueldo = Currency::DesdeTexto(txtSueldoBruto->text().trimmed());
-    lblSueldoDescuentos->setText(sueldo ? sueldo->Texto(2) : QStringLiteral("0.00"));
-    lblAprobadoCalculado->setText(QStringLiteral("(") + AprobadoCalculado().Texto(2) +
-                                  QStringLiteral(")"));
-    txtAprobado->setText(m_aprobadoIngresado.Texto(2));
+    ui->lblTotalDescuentos->setText(m_totalDescuentos.Texto(2));
+    const auto sueldo = Currency::DesdeTexto(ui->txtSueldoBruto->text().trimmed());
+    ui->lblSueldoDescuentos->setText(sueldo ? sueldo->Texto(2) : QStringLiteral("0.00"));
+    ui->lblAprobadoCalculado->setText(QStringLiteral("(") + AprobadoCalculado().Texto(2) +
+                                      QStringLiteral(")"));
+    ui->txtAprobado->setText(m_aprobadoIngresado.Texto(2));
 }
 
 bool TfrmABMSocios::CamposRequeridos() const
 {
     for (const QLineEdit *e :
-         {txtApellido, txtNombre, txtNroDocumento, txtDomicilio, txtCodigoPostal, txtTelefonoP,
-          txtCelular, txtEmail, txtTelefonoL, txtLegajo, txtCUIL, txtSueldoBruto, txtDiaCobro,
-          txtNivel, txtAprobado, txtLugarTrabajo})
+         {ui->txtApellido, ui->txtNombre, ui->txtNroDocumento, ui->txtDomicilio,
+          ui->txtCodigoPostal, ui->txtTelefonoP, ui->txtCelular, ui->txtEmail, ui->txtTelefonoL,
+          ui->txtLegajo, ui->txtCUIL, ui->txtSueldoBruto, ui->txtDiaCobro, ui->txtNivel,
+          ui->txtAprobado, ui->txtLugarTrabajo})
         if (!Lleno(e))
             return false;
-    for (const QComboBox *c : {cbTipoDocumento, cbSexo, cbLocalidad, cbDependencia, cbTipoEmpleado,
-                               cbTipoSocio, cbMotivoAlta, cbEstado})
+    for (const QComboBox *c : {ui->cbTipoDocumento, ui->cbSexo, ui->cbLocalidad, ui->cbDependencia,
+                               ui->cbTipoEmpleado, ui->cbTipoSocio, ui->cbMotivoAlta, ui->cbEstado})
         if (c->currentIndex() < 0)
             return false;
-    return FechaValida(txtFechaNacimiento) && FechaValida(txtFechaIngreso) &&
-           (rbCobraAdelantoSi->isChecked() || rbCobraAdelantoNo->isChecked());
+    return FechaValida(ui->txtFechaNacimiento) && FechaValida(ui->txtFechaIngreso) &&
+           (ui->rbCobraAdelantoSi->isChecked() || ui->rbCobraAdelantoNo->isChecked());
 }
 
 void TfrmABMSocios::ActualizarAcciones()
@@ -487,53 +514,54 @@ void TfrmABMSocios::ActualizarAcciones()
     const bool c = m_modoConsulta;
     const TPermisosABMSocios &p = m_permisos;
     // A member who has left is read-only except for the leaving date.
-    for (QWidget *w : pcSocio->findChildren<QWidget *>())
+    for (QWidget *w : ui->pcSocio->findChildren<QWidget *>())
         if (qobject_cast<QLineEdit *>(w) || qobject_cast<QComboBox *>(w) ||
             qobject_cast<QPlainTextEdit *>(w) || qobject_cast<QAbstractButton *>(w) ||
             qobject_cast<QTreeWidget *>(w))
             w->setEnabled(!c);
-    txtAprobado->setEnabled(!c && p.Tiene(pabmsAprobado));
-    txtNivel->setEnabled(!c && p.Tiene(pabmsNivel));
-    txtNivelAnterior->setEnabled(!c && p.Tiene(pabmsNivel));
-    txtSueldoBruto->setEnabled(!c && p.Tiene(pabmsSueldo));
-    txtCodigoCobranza->setEnabled(!c && p.Tiene(pabmsCodigoCobranza));
-    txtCBU1->setEnabled(!c && (m_nuevo || p.Tiene(pabmsCBUModificacion)));
-    txtCBU2->setEnabled(!c && (m_nuevo || p.Tiene(pabmsCBUModificacion)));
-    chVerificarDatos->setEnabled(!c && p.Tiene(pabmsVerificarDatos));
-    txtFechaBaja->setEnabled(p.Tiene(pabmsFechaBaja));
-    txtObservaciones->setEnabled(!c && p.Tiene(pabmsObservaciones));
-    txtFechaCertificacion->setEnabled(!c && p.Tiene(pabmsFechaCertificacion));
-    btnDescAgregar->setEnabled(!c && ItemSeleccionado(lvConceptos));
-    btnDescQuitar->setEnabled(!c && ItemSeleccionado(lvDescuentos));
-    btnFormAgregar->setEnabled(!c && ItemSeleccionado(lvFormNoPresentados));
-    btnFormQuitar->setEnabled(!c && ItemSeleccionado(lvFormPresentados));
+    ui->txtAprobado->setEnabled(!c && p.Tiene(pabmsAprobado));
+    ui->txtNivel->setEnabled(!c && p.Tiene(pabmsNivel));
+    ui->txtNivelAnterior->setEnabled(!c && p.Tiene(pabmsNivel));
+    ui->txtSueldoBruto->setEnabled(!c && p.Tiene(pabmsSueldo));
+    ui->txtCodigoCobranza->setEnabled(!c && p.Tiene(pabmsCodigoCobranza));
+    ui->txtCBU1->setEnabled(!c && (m_nuevo || p.Tiene(pabmsCBUModificacion)));
+    ui->txtCBU2->setEnabled(!c && (m_nuevo || p.Tiene(pabmsCBUModificacion)));
+    ui->chVerificarDatos->setEnabled(!c && p.Tiene(pabmsVerificarDatos));
+    ui->txtFechaBaja->setEnabled(p.Tiene(pabmsFechaBaja));
+    ui->txtObservaciones->setEnabled(!c && p.Tiene(pabmsObservaciones));
+    ui->txtFechaCertificacion->setEnabled(!c && p.Tiene(pabmsFechaCertificacion));
+    ui->btnDescAgregar->setEnabled(!c && ItemSeleccionado(ui->lvConceptos));
+    ui->btnDescQuitar->setEnabled(!c && ItemSeleccionado(ui->lvDescuentos));
+    ui->btnFormAgregar->setEnabled(!c && ItemSeleccionado(ui->lvFormNoPresentados));
+    ui->btnFormQuitar->setEnabled(!c && ItemSeleccionado(ui->lvFormPresentados));
 
-    const bool ninguna = cbTipoCuentaBanco->currentIndex() <= 0;
-    txtCBU1->setStyleSheet(ninguna ? kOpcional : kRequerido);
-    txtCBU2->setStyleSheet(ninguna ? kOpcional : kRequerido);
+    const bool ninguna = ui->cbTipoCuentaBanco->currentIndex() <= 0;
+    ui->txtCBU1->setStyleSheet(ninguna ? kOpcional : kRequerido);
+    ui->txtCBU2->setStyleSheet(ninguna ? kOpcional : kRequerido);
 
-    btnNuevo->setEnabled(!m_nuevo && !c);
-    btnCancelar->setEnabled(!c);
-    btnBuscar->setEnabled(!c);
-    btnEliminar->setEnabled(false);
-    lblNuevo->setVisible(m_nuevo);
+    ui->btnNuevo->setEnabled(!m_nuevo && !c);
+    ui->btnCancelar->setEnabled(!c);
+    ui->btnBuscar->setEnabled(!c);
+    ui->btnEliminar->setEnabled(false);
+    ui->lblNuevo->setVisible(m_nuevo);
 
     bool grabar;
     if (c) {
         grabar = p.Tiene(pabmsFechaBaja);
     } else {
-        const bool cbu = (m_cbu1Valido && m_cbu2Valido) ||
-                         (ninguna && txtCBU1->text().isEmpty() && txtCBU2->text().isEmpty());
+        const bool cbu =
+            (m_cbu1Valido && m_cbu2Valido) ||
+            (ninguna && ui->txtCBU1->text().isEmpty() && ui->txtCBU2->text().isEmpty());
         grabar = CamposRequeridos() && !m_documentoInvalido && m_cuilValido && cbu;
     }
-    btnGrabar->setEnabled(grabar);
+    ui->btnGrabar->setEnabled(grabar);
 }
 
 // ---- field checks ----
 
 void TfrmABMSocios::VerificarDocumento()
 {
-    const QString t = txtNroDocumento->text();
+    const QString t = ui->txtNroDocumento->text();
     m_documentoInvalido = false;
     for (QChar c : t)
         if (!c.isDigit() && c != QLatin1Char('.'))
@@ -548,7 +576,7 @@ void TfrmABMSocios::VerificarDocumento()
 
 void TfrmABMSocios::VerificarCUIL()
 {
-    const QString cuil = txtCUIL->text().trimmed();
+    const QString cuil = ui->txtCUIL->text().trimmed();
     if (cuil.isEmpty()) {
         m_cuilValido = false;
     } else if (cuil == QLatin1String("00000000000")) {
@@ -565,7 +593,7 @@ void TfrmABMSocios::VerificarCUIL()
                 TfrmCuilDuplicado dialogo(this);
                 dialogo.Mostrar(cuil, otros.get());
                 if (dialogo.exec() != QDialog::Accepted) {
-                    txtCUIL->clear();
+                    ui->txtCUIL->clear();
                     m_cuilValido = false;
                 }
             }
@@ -580,7 +608,7 @@ void TfrmABMSocios::VerificarCUIL()
 
 void TfrmABMSocios::VerificarCBU1()
 {
-    const QString t = txtCBU1->text();
+    const QString t = ui->txtCBU1->text();
     m_cbu1Valido = TValidadorCBU().ValidarBloque1(t);
     if (!t.isEmpty() && !m_cbu1Valido)
         MensajeError(QStringLiteral("El primer bloque de la CBU es inválido"), windowTitle());
@@ -589,7 +617,7 @@ void TfrmABMSocios::VerificarCBU1()
 
 void TfrmABMSocios::VerificarCBU2()
 {
-    const QString t = txtCBU2->text();
+    const QString t = ui->txtCBU2->text();
     m_cbu2Valido = TValidadorCBU().ValidarBloque2(t);
     if (!t.isEmpty() && !m_cbu2Valido)
         MensajeError(QStringLiteral("El segundo bloque de la CBU es inválido"), windowTitle());
@@ -598,7 +626,7 @@ void TfrmABMSocios::VerificarCBU2()
 
 void TfrmABMSocios::VerificarSueldo()
 {
-    const QString t = txtSueldoBruto->text().trimmed();
+    const QString t = ui->txtSueldoBruto->text().trimmed();
     if (!t.isEmpty() && !Currency::DesdeTexto(t))
         MensajeError(QStringLiteral("El importe ingresado es inválido"), windowTitle());
     RecalcularImportes();
@@ -607,8 +635,8 @@ void TfrmABMSocios::VerificarSueldo()
 
 void TfrmABMSocios::VerificarAprobado()
 {
-    const auto valor = Currency::DesdeTexto(txtAprobado->text().trimmed());
-    auto volver = [this] { txtAprobado->setText(m_aprobadoIngresado.Texto(2)); };
+    const auto valor = Currency::DesdeTexto(ui->txtAprobado->text().trimmed());
+    auto volver = [this] { ui->txtAprobado->setText(m_aprobadoIngresado.Texto(2)); };
     if (!valor) {
         MensajeError(QStringLiteral("El importe ingresado es inválido"), windowTitle());
         volver();
@@ -637,10 +665,10 @@ void TfrmABMSocios::VerificarAprobado()
 
 void TfrmABMSocios::DependenciaElegida()
 {
-    const TDependencia dep = m_dependencias.value(CodigoElegido(cbDependencia));
+    const TDependencia dep = m_dependencias.value(CodigoElegido(ui->cbDependencia));
     m_porcentAprob = dep.porcentAprob;
     if (m_nuevo)
-        txtNivel->setText(dep.nivelInicial);
+        ui->txtNivel->setText(dep.nivelInicial);
     RecalcularImportes();
     ActualizarAcciones();
 }
@@ -664,7 +692,7 @@ std::optional<Currency> TfrmABMSocios::PedirImporte(const QString &titulo, Curre
 
 void TfrmABMSocios::AgregarDescuento()
 {
-    QTreeWidgetItem *item = ItemSeleccionado(lvConceptos);
+    QTreeWidgetItem *item = ItemSeleccionado(ui->lvConceptos);
     if (!item)
         return;
     TDescuento &d = m_descuentos[DatoItem(item).toInt()];
@@ -681,7 +709,7 @@ void TfrmABMSocios::AgregarDescuento()
 
 void TfrmABMSocios::QuitarDescuento()
 {
-    QTreeWidgetItem *item = ItemSeleccionado(lvDescuentos);
+    QTreeWidgetItem *item = ItemSeleccionado(ui->lvDescuentos);
     if (!item)
         return;
     TDescuento &d = m_descuentos[DatoItem(item).toInt()];
@@ -695,7 +723,7 @@ void TfrmABMSocios::ModificarDescuento()
 {
     if (m_modoConsulta)
         return;
-    QTreeWidgetItem *item = ItemSeleccionado(lvDescuentos);
+    QTreeWidgetItem *item = ItemSeleccionado(ui->lvDescuentos);
     if (!item)
         return;
     TDescuento &d = m_descuentos[DatoItem(item).toInt()];
@@ -714,7 +742,7 @@ void TfrmABMSocios::ModificarDescuento()
 
 void TfrmABMSocios::AgregarFormulario()
 {
-    QTreeWidgetItem *item = ItemSeleccionado(lvFormNoPresentados);
+    QTreeWidgetItem *item = ItemSeleccionado(ui->lvFormNoPresentados);
     if (!item)
         return;
     TFormulario f = m_noPresentados.takeAt(DatoItem(item).toInt());
@@ -727,7 +755,7 @@ void TfrmABMSocios::AgregarFormulario()
 
 void TfrmABMSocios::QuitarFormulario()
 {
-    QTreeWidgetItem *item = ItemSeleccionado(lvFormPresentados);
+    QTreeWidgetItem *item = ItemSeleccionado(ui->lvFormPresentados);
     if (!item)
         return;
     TFormulario f = m_presentados.takeAt(DatoItem(item).toInt());
@@ -750,49 +778,49 @@ void TfrmABMSocios::AyudaDiaCobro()
 TDatosSocio TfrmABMSocios::LeerDatos() const
 {
     TDatosSocio d;
-    d.apellido = txtApellido->text().trimmed();
-    d.nombre = txtNombre->text().trimmed();
-    d.idTipoDocumento = CodigoElegido(cbTipoDocumento);
-    d.nroDocumento = txtNroDocumento->text().trimmed();
-    d.fechaNacimiento = LeerFecha(txtFechaNacimiento);
-    d.sexo = cbSexo->currentIndex() == 0   ? QStringLiteral("M")
-             : cbSexo->currentIndex() == 1 ? QStringLiteral("F")
-                                           : QString();
-    d.domicilio = txtDomicilio->text().trimmed();
-    d.idLocalidad = CodigoElegido(cbLocalidad);
-    d.codigoPostal = txtCodigoPostal->text();
-    d.telefonoP = txtTelefonoP->text();
-    d.idDependencia = CodigoElegido(cbDependencia);
-    d.legajo = txtLegajo->text().trimmed();
-    d.telefonoL = txtTelefonoL->text();
-    d.idTipoEmpleado = CodigoElegido(cbTipoEmpleado);
-    d.cuil = txtCUIL->text().trimmed();
-    const auto sueldo = Currency::DesdeTexto(txtSueldoBruto->text().trimmed());
+    d.apellido = ui->txtApellido->text().trimmed();
+    d.nombre = ui->txtNombre->text().trimmed();
+    d.idTipoDocumento = CodigoElegido(ui->cbTipoDocumento);
+    d.nroDocumento = ui->txtNroDocumento->text().trimmed();
+    d.fechaNacimiento = LeerFecha(ui->txtFechaNacimiento);
+    d.sexo = ui->cbSexo->currentIndex() == 0   ? QStringLiteral("M")
+             : ui->cbSexo->currentIndex() == 1 ? QStringLiteral("F")
+                                               : QString();
+    d.domicilio = ui->txtDomicilio->text().trimmed();
+    d.idLocalidad = CodigoElegido(ui->cbLocalidad);
+    d.codigoPostal = ui->txtCodigoPostal->text();
+    d.telefonoP = ui->txtTelefonoP->text();
+    d.idDependencia = CodigoElegido(ui->cbDependencia);
+    d.legajo = ui->txtLegajo->text().trimmed();
+    d.telefonoL = ui->txtTelefonoL->text();
+    d.idTipoEmpleado = CodigoElegido(ui->cbTipoEmpleado);
+    d.cuil = ui->txtCUIL->text().trimmed();
+    const auto sueldo = Currency::DesdeTexto(ui->txtSueldoBruto->text().trimmed());
     if (!sueldo)
         throw EValida(QStringLiteral("El importe ingresado es inválido"));
     d.sueldoBruto = *sueldo;
-    d.diaCobro = txtDiaCobro->text();
-    d.tipoCuentaBanco = QString::number(std::max(0, cbTipoCuentaBanco->currentIndex()));
-    d.cbu1 = txtCBU1->text();
-    d.cbu2 = txtCBU2->text();
-    d.cobraAdelanto = rbCobraAdelantoSi->isChecked();
-    d.nivel = txtNivel->text().trimmed().toInt();
-    d.nivelAnterior = txtNivelAnterior->text();
+    d.diaCobro = ui->txtDiaCobro->text();
+    d.tipoCuentaBanco = QString::number(std::max(0, ui->cbTipoCuentaBanco->currentIndex()));
+    d.cbu1 = ui->txtCBU1->text();
+    d.cbu2 = ui->txtCBU2->text();
+    d.cobraAdelanto = ui->rbCobraAdelantoSi->isChecked();
+    d.nivel = ui->txtNivel->text().trimmed().toInt();
+    d.nivelAnterior = ui->txtNivelAnterior->text();
     d.aprobado = m_aprobadoIngresado;
-    d.debitoAutorizado = chDebitoAutorizado->isChecked();
-    d.lugarTrabajo = txtLugarTrabajo->text().trimmed();
-    d.idTipoSocio = CodigoElegido(cbTipoSocio);
-    d.referencia = txtReferencia->text();
-    d.fechaIngreso = LeerFecha(txtFechaIngreso);
-    d.fechaBaja = LeerFecha(txtFechaBaja);
-    d.idMotivoAlta = CodigoElegido(cbMotivoAlta);
-    d.idEstado = CodigoElegido(cbEstado);
-    d.codigoCobranza = txtCodigoCobranza->text();
-    d.verificarDatos = chVerificarDatos->isChecked();
-    d.observaciones = txtObservaciones->toPlainText();
-    d.fechaCertificacion = LeerFecha(txtFechaCertificacion);
-    d.celular = txtCelular->text();
-    d.email = txtEmail->text().trimmed();
+    d.debitoAutorizado = ui->chDebitoAutorizado->isChecked();
+    d.lugarTrabajo = ui->txtLugarTrabajo->text().trimmed();
+    d.idTipoSocio = CodigoElegido(ui->cbTipoSocio);
+    d.referencia = ui->txtReferencia->text();
+    d.fechaIngreso = LeerFecha(ui->txtFechaIngreso);
+    d.fechaBaja = LeerFecha(ui->txtFechaBaja);
+    d.idMotivoAlta = CodigoElegido(ui->cbMotivoAlta);
+    d.idEstado = CodigoElegido(ui->cbEstado);
+    d.codigoCobranza = ui->txtCodigoCobranza->text();
+    d.verificarDatos = ui->chVerificarDatos->isChecked();
+    d.observaciones = ui->txtObservaciones->toPlainText();
+    d.fechaCertificacion = LeerFecha(ui->txtFechaCertificacion);
+    d.celular = ui->txtCelular->text();
+    d.email = ui->txtEmail->text().trimmed();
     return d;
 }
 
@@ -817,24 +845,24 @@ void TfrmABMSocios::GrabarDescuentosYFormularios(TServicioSocios &s, const QStri
 
 void TfrmABMSocios::btnNuevoClick()
 {
-    if (!btnNuevo->isEnabled())
+    if (!ui->btnNuevo->isEnabled())
         return;
     CargarSocio(QString());
     m_nuevo = true;
-    pcSocio->setCurrentIndex(0);
-    txtApellido->setFocus();
+    ui->pcSocio->setCurrentIndex(0);
+    ui->txtApellido->setFocus();
     ActualizarAcciones();
 }
 
 void TfrmABMSocios::btnGrabarClick()
 {
     ActualizarAcciones();
-    if (!btnGrabar->isEnabled())
+    if (!ui->btnGrabar->isEnabled())
         return;
     TServicioSocios s = Servicio();
     if (m_modoConsulta) {
         try {
-            s.ActualizarFechaBaja(m_codigo, LeerFecha(txtFechaBaja));
+            s.ActualizarFechaBaja(m_codigo, LeerFecha(ui->txtFechaBaja));
         } catch (const Exception &e) {
             MensajeError(Unir(QStringLiteral("No se pudo modificar el registro"), e.Mensaje()),
                          windowTitle());
@@ -890,13 +918,13 @@ void TfrmABMSocios::btnCancelarClick()
 {
     const QString codigo = m_codigo;
     m_nuevo = false;
-    const auto activo = codigo.isEmpty() ? Mutual().SocioActivo() : nullptr;
+    const auto activo = codigo.isEmpty() ? Servicio().SocioActivo() : nullptr;
     CargarSocio(!codigo.isEmpty() ? codigo : activo ? activo->codigo : QString());
 }
 
 void TfrmABMSocios::btnSalirClick()
 {
-    const auto activo = Mutual().SocioActivo();
+    const auto activo = Servicio().SocioActivo();
     if (activo && activo->codigo != m_codigo)
         Informacion(QStringLiteral("Recuerde que no cambió el Socio Activo, que continua siendo %1")
                         .arg(activo->descripcion),

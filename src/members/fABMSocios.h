@@ -5,8 +5,7 @@
 
 #include "core/uMutual.h"
 #include "members/UServicioSocios.h"
-#include "shell/UNewForm.h"
-#include "ui_fABMSocios.h"
+#include "ui/UNewForm.h"
 
 #include <QHash>
 #include <QList>
@@ -38,7 +37,11 @@ private:
     unsigned m_bits;
 };
 
-class TfrmABMSocios : public TNewForm, protected Ui::TfrmABMSocios
+namespace Ui {
+class TfrmABMSocios;
+}
+
+class TfrmABMSocios : public TNewForm
 {
     Q_OBJECT
 public:
@@ -77,6 +80,7 @@ protected:
     void hideEvent(QHideEvent *e) override;
 
 private:
+    std::unique_ptr<Ui::TfrmABMSocios> ui;
     // A pending row of the other discounts.
     struct TDescuento
     {

@@ -1,25 +1,30 @@
 #include "members/fCuilDuplicado.h"
 
-#include "shell/UListaReporte.h"
+#include "ui_fCuilDuplicado.h"
+
+#include "ui/UListaReporte.h"
 
 TfrmCuilDuplicado::TfrmCuilDuplicado(QWidget *padre) : QDialog(padre)
 {
-    setupUi(this);
-    PrepararListaReporte(lvCuil,
+    ui = std::make_unique<Ui::TfrmCuilDuplicado>();
+    ui->setupUi(this);
+    PrepararListaReporte(ui->lvCuil,
                          {QStringLiteral("Código"), QStringLiteral("Apellido"),
                           QStringLiteral("Nombre"), QStringLiteral("Dependencia"),
                           QStringLiteral("Legajo")},
                          {80, 120, 120, 140, 80});
-    connect(btnContinuar, &QPushButton::clicked, this, &QDialog::accept);
-    connect(btnCancelar, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ui->btnContinuar, &QPushButton::clicked, this, &QDialog::accept);
+    connect(ui->btnCancelar, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TfrmCuilDuplicado::Mostrar(const QString &cuil, const cRecSet *socios)
 {
-    lblCUIL->setText(cuil);
-    lvCuil->clear();
+    ui->lblCUIL->setText(cuil);
+    ui->lvCuil->clear();
     for (const cRecSet *r = socios; r; r = r->Siguiente())
-        AgregarItem(lvCuil, r->Valor(QStringLiteral("id_analitica")),
+        AgregarItem(ui->lvCuil, r->Valor(QStringLiteral("id_analitica")),
                     {r->Valor(QStringLiteral("apellido")), r->Valor(QStringLiteral("nombre")),
                      r->Valor(QStringLiteral("descripcion")), r->Valor(QStringLiteral("legajo"))});
 }
+
+TfrmCuilDuplicado::~TfrmCuilDuplicado() = default;

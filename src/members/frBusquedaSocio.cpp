@@ -1,14 +1,18 @@
 #include "members/frBusquedaSocio.h"
 
+#include "ui_frBusquedaSocio.h"
+
 #include "core/uFunciones.h"
 #include "members/UServicioSocios.h"
 #include "members/fsearch.h"
 
 TframeBusquedaSocio::TframeBusquedaSocio(QWidget *padre) : QWidget(padre)
 {
-    setupUi(this);
-    connect(txtCodigo, &QLineEdit::editingFinished, this, &TframeBusquedaSocio::CodigoIngresado);
-    connect(btnBuscar, &QPushButton::clicked, this, &TframeBusquedaSocio::Buscar);
+    ui = std::make_unique<Ui::TframeBusquedaSocio>();
+    ui->setupUi(this);
+    connect(ui->txtCodigo, &QLineEdit::editingFinished, this,
+            &TframeBusquedaSocio::CodigoIngresado);
+    connect(ui->btnBuscar, &QPushButton::clicked, this, &TframeBusquedaSocio::Buscar);
 }
 
 CMutual &TframeBusquedaSocio::Mutual() const
@@ -29,8 +33,8 @@ void TframeBusquedaSocio::AsignarCodigoSocio(const QString &codigo)
 {
     if (codigo.isEmpty()) {
         m_codigo.clear();
-        txtCodigo->clear();
-        txtNombre->clear();
+        ui->txtCodigo->clear();
+        ui->txtNombre->clear();
         if (OnSocioChange)
             OnSocioChange();
         return;
@@ -40,18 +44,18 @@ void TframeBusquedaSocio::AsignarCodigoSocio(const QString &codigo)
         auto fila = servicio.BuscarSocio(codigo);
         if (!fila) {
             MensajeError(QStringLiteral("El socio con código %1 no existe").arg(codigo), Titulo());
-            txtCodigo->setText(m_codigo);
+            ui->txtCodigo->setText(m_codigo);
             return;
         }
         m_codigo = codigo;
-        txtCodigo->setText(codigo);
-        txtNombre->setText(Valor(fila.get(), QStringLiteral("descripcion")));
+        ui->txtCodigo->setText(codigo);
+        ui->txtNombre->setText(Valor(fila.get(), QStringLiteral("descripcion")));
     } catch (const Exception &e) {
         MensajeError(
             QStringLiteral("%1. %2").arg(
                 QStringLiteral("No se pudo buscar información sobre el socio"), e.Mensaje()),
             Titulo());
-        txtCodigo->setText(m_codigo);
+        ui->txtCodigo->setText(m_codigo);
         return;
     }
     if (OnSocioChange)
@@ -60,7 +64,7 @@ void TframeBusquedaSocio::AsignarCodigoSocio(const QString &codigo)
 
 void TframeBusquedaSocio::CodigoIngresado()
 {
-    const QString codigo = txtCodigo->text().trimmed();
+    const QString codigo = ui->txtCodigo->text().trimmed();
     if (codigo != m_codigo)
         AsignarCodigoSocio(codigo);
 }
@@ -75,4 +79,11 @@ void TframeBusquedaSocio::Buscar()
     };
     if (busqueda.exec() == QDialog::Accepted && !elegido.isEmpty())
         AsignarCodigoSocio(elegido);
+}
+
+TframeBusquedaSocio::~TframeBusquedaSocio() = default;
+
+QString TframeBusquedaSocio::NombreSocio() const
+{
+    return ui->txtNombre->text();
 }

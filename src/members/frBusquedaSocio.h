@@ -2,26 +2,32 @@
 // Picks a member on another form: a code typed (or found with "Buscar") loads the member.
 
 #include "core/uMutual.h"
-#include "ui_frBusquedaSocio.h"
 
 #include <QWidget>
 #include <functional>
+#include <memory>
 
-class TframeBusquedaSocio : public QWidget, protected Ui::TframeBusquedaSocio
+namespace Ui {
+class TframeBusquedaSocio;
+}
+
+class TframeBusquedaSocio : public QWidget
 {
     Q_OBJECT
 public:
     explicit TframeBusquedaSocio(QWidget *padre = nullptr);
+    ~TframeBusquedaSocio() override;
 
     void AsignarMutual(CMutual *mutual) { m_mutual = mutual; }
     const QString &CodigoSocio() const { return m_codigo; }
     // Loads the member; an empty code clears both fields. Fires OnSocioChange when it succeeds.
     void AsignarCodigoSocio(const QString &codigo);
-    QString NombreSocio() const { return txtNombre->text(); }
+    QString NombreSocio() const;
 
     std::function<void()> OnSocioChange;
 
 private:
+    std::unique_ptr<Ui::TframeBusquedaSocio> ui;
     CMutual &Mutual() const;
     QString Titulo() const;
     void CodigoIngresado();

@@ -1,12 +1,17 @@
 #include "members/frDatosSocio.h"
 
+#include "ui_frDatosSocio.h"
+
 #include "core/uFunciones.h"
 #include "members/USocio.h"
+#include "members/USocioActivo.h"
 
 TframeDatosSocio::TframeDatosSocio(QWidget *padre) : QWidget(padre)
 {
-    setupUi(this);
-    connect(txtAprobado, &QLineEdit::editingFinished, this, &TframeDatosSocio::AprobadoIngresado);
+    ui = std::make_unique<Ui::TframeDatosSocio>();
+    ui->setupUi(this);
+    connect(ui->txtAprobado, &QLineEdit::editingFinished, this,
+            &TframeDatosSocio::AprobadoIngresado);
 }
 
 CMutual &TframeDatosSocio::Mutual() const
@@ -25,19 +30,19 @@ QString TframeDatosSocio::Titulo() const
 
 void TframeDatosSocio::Mostrar()
 {
-    const auto socio = Mutual().SocioActivo();
-    lblApellido->setText(socio ? socio->apellido + QLatin1Char(',') : QString());
-    lblNombre->setText(socio ? socio->nombre : QString());
+    const auto socio = SocioActivoDe(Mutual()).Socio();
+    ui->lblApellido->setText(socio ? socio->apellido + QLatin1Char(',') : QString());
+    ui->lblNombre->setText(socio ? socio->nombre : QString());
     m_aprobadoSocio =
         socio ? Currency::DesdeReal(socio->aprobado).RedondeadoACentavos() : Currency();
     m_aprobado = m_aprobadoSocio;
-    txtAprobado->setText(m_aprobado.Texto(2));
+    ui->txtAprobado->setText(m_aprobado.Texto(2));
 }
 
 void TframeDatosSocio::AprobadoIngresado()
 {
-    const auto valor = Currency::DesdeTexto(txtAprobado->text().trimmed());
-    auto volver = [this] { txtAprobado->setText(m_aprobado.Texto(2)); };
+    const auto valor = Currency::DesdeTexto(ui->txtAprobado->text().trimmed());
+    auto volver = [this] { ui->txtAprobado->setText(m_aprobado.Texto(2)); };
     if (!valor) {
         MensajeError(QStringLiteral("El importe ingresado es inválido"), Titulo());
         volver();
@@ -57,7 +62,19 @@ void TframeDatosSocio::AprobadoIngresado()
     }
     const bool cambio = *valor != m_aprobado;
     m_aprobado = *valor;
-    txtAprobado->setText(m_aprobado.Texto(2));
+    ui->txtAprobado->setText(m_aprobado.Texto(2));
     if (cambio && OnAprobadoChange)
         OnAprobadoChange();
+}
+
+TframeDatosSocio::~TframeDatosSocio() = default;
+
+QString TframeDatosSocio::apellido() const
+{
+    return ui->lblApellido->text();
+}
+
+QString TframeDatosSocio::nombre() const
+{
+    return ui->lblNombre->text();
 }

@@ -3,29 +3,35 @@
 // approved amount those forms use, within the user's allowed increase.
 
 #include "core/uMutual.h"
-#include "ui_frDatosSocio.h"
 
 #include <QWidget>
 #include <functional>
+#include <memory>
 
-class TframeDatosSocio : public QWidget, protected Ui::TframeDatosSocio
+namespace Ui {
+class TframeDatosSocio;
+}
+
+class TframeDatosSocio : public QWidget
 {
     Q_OBJECT
 public:
     explicit TframeDatosSocio(QWidget *padre = nullptr);
+    ~TframeDatosSocio() override;
 
     void AsignarMutual(CMutual *mutual) { m_mutual = mutual; }
     // Shows the active member again, with its approved amount.
     void Mostrar();
 
-    QString apellido() const { return lblApellido->text(); }
-    QString nombre() const { return lblNombre->text(); }
+    QString apellido() const;
+    QString nombre() const;
     double aprobado() const { return m_aprobado.ADouble(); }
     Currency Aprobado() const { return m_aprobado; }
 
     std::function<void()> OnAprobadoChange;
 
 private:
+    std::unique_ptr<Ui::TframeDatosSocio> ui;
     CMutual &Mutual() const;
     QString Titulo() const;
     void AprobadoIngresado();

@@ -1,9 +1,11 @@
 #include "members/fsearch.h"
 
+#include "ui_fsearch.h"
+
 #include "core/uFunciones.h"
 #include "members/UServicioSocios.h"
-#include "shell/UCursorEspera.h"
-#include "shell/UListaReporte.h"
+#include "ui/UCursorEspera.h"
+#include "ui/UListaReporte.h"
 
 #include <QKeyEvent>
 #include <QPainter>
@@ -28,24 +30,25 @@ QIcon IconoColor(const QColor &color)
 
 Tfrmsearch::Tfrmsearch(QWidget *padre) : TNewForm(padre)
 {
-    setupUi(this);
-    PrepararListaReporte(lvSearch,
+    ui = std::make_unique<Ui::Tfrmsearch>();
+    ui->setupUi(this);
+    PrepararListaReporte(ui->lvSearch,
                          {QStringLiteral("Nro Legajo"), QStringLiteral("Apellido"),
                           QStringLiteral("Nombre"), QStringLiteral("Dependencia"),
                           QStringLiteral("Código")},
                          {80, 140, 140, 160, 80});
-    AsignarIconosLista(lvSearch, {IconoColor(Qt::gray), IconoColor(QColor(0, 150, 0)),
-                                  IconoColor(QColor(200, 0, 0))});
-    connect(sbSearch, &QToolButton::clicked, this, &Tfrmsearch::sbSearchClick);
-    connect(txtSearchNombre, &QLineEdit::textChanged, this, &Tfrmsearch::ActualizarBoton);
-    connect(txtSearchNombre, &QLineEdit::returnPressed, this, [this] {
-        if (sbSearch->isEnabled())
+    AsignarIconosLista(ui->lvSearch, {IconoColor(Qt::gray), IconoColor(QColor(0, 150, 0)),
+                                      IconoColor(QColor(200, 0, 0))});
+    connect(ui->sbSearch, &QToolButton::clicked, this, &Tfrmsearch::sbSearchClick);
+    connect(ui->txtSearchNombre, &QLineEdit::textChanged, this, &Tfrmsearch::ActualizarBoton);
+    connect(ui->txtSearchNombre, &QLineEdit::returnPressed, this, [this] {
+        if (ui->sbSearch->isEnabled())
             sbSearchClick();
     });
-    connect(btnSeleccionar, &QPushButton::clicked, this, &Tfrmsearch::Seleccionar);
-    connect(btnCancelar, &QPushButton::clicked, this, &QDialog::reject);
-    connect(lvSearch, &QTreeWidget::itemDoubleClicked, this, &Tfrmsearch::Seleccionar);
-    lvSearch->installEventFilter(this);
+    connect(ui->btnSeleccionar, &QPushButton::clicked, this, &Tfrmsearch::Seleccionar);
+    connect(ui->btnCancelar, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ui->lvSearch, &QTreeWidget::itemDoubleClicked, this, &Tfrmsearch::Seleccionar);
+    ui->lvSearch->installEventFilter(this);
     ActualizarBoton();
 }
 
@@ -66,15 +69,15 @@ CMutual &Tfrmsearch::Mutual() const
 
 void Tfrmsearch::ActualizarBoton()
 {
-    sbSearch->setEnabled(!txtSearchNombre->text().isEmpty());
+    ui->sbSearch->setEnabled(!ui->txtSearchNombre->text().isEmpty());
 }
 
 void Tfrmsearch::showEvent(QShowEvent *e)
 {
-    txtSearchNombre->clear();
-    lvSearch->clear();
+    ui->txtSearchNombre->clear();
+    ui->lvSearch->clear();
     m_resultados.reset();
-    txtSearchNombre->setFocus();
+    ui->txtSearchNombre->setFocus();
     TNewForm::showEvent(e);
 }
 
@@ -86,7 +89,7 @@ void Tfrmsearch::hideEvent(QHideEvent *e)
 
 bool Tfrmsearch::eventFilter(QObject *objeto, QEvent *evento)
 {
-    if (objeto == lvSearch && evento->type() == QEvent::KeyPress) {
+    if (objeto == ui->lvSearch && evento->type() == QEvent::KeyPress) {
         const int tecla = static_cast<QKeyEvent *>(evento)->key();
         if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
             Seleccionar();
@@ -98,17 +101,17 @@ bool Tfrmsearch::eventFilter(QObject *objeto, QEvent *evento)
 
 void Tfrmsearch::sbSearchClick()
 {
-    lvSearch->clear();
+    ui->lvSearch->clear();
     {
         TCursorEspera espera;
         HabilitarControles(this, false);
         m_resultados.reset();
         try {
             TServicioSocios servicio(Mutual());
-            const QString texto = txtSearchNombre->text();
-            if (rbLegajo->isChecked())
+            const QString texto = ui->txtSearchNombre->text();
+            if (ui->rbLegajo->isChecked())
                 m_resultados = servicio.BuscarSociosPorLegajo(texto);
-            else if (rbCodigo->isChecked())
+            else if (ui->rbCodigo->isChecked())
                 m_resultados = servicio.BuscarSocio(texto);
             else
                 m_resultados = servicio.BuscarSociosPorNombre(texto);
@@ -129,7 +132,7 @@ void Tfrmsearch::sbSearchClick()
                 } catch (const Exception &) {
                     icono = IconoAjeno;
                 }
-                AgregarItem(lvSearch, r->Valor(QStringLiteral("legajo")),
+                AgregarItem(ui->lvSearch, r->Valor(QStringLiteral("legajo")),
                             {r->Valor(QStringLiteral("apellido")),
                              r->Valor(QStringLiteral("nombre")), r->Valor(QStringLiteral("descri")),
                              r->Valor(QStringLiteral("id_analitica"))},
@@ -143,21 +146,21 @@ void Tfrmsearch::sbSearchClick()
         HabilitarControles(this, true);
         ActualizarBoton();
     }
-    for (int i = 0; i < lvSearch->topLevelItemCount(); ++i) {
-        QTreeWidgetItem *item = lvSearch->topLevelItem(i);
+    for (int i = 0; i < ui->lvSearch->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *item = ui->lvSearch->topLevelItem(i);
         if (IconoItem(item) == IconoElegible) {
             SeleccionarItem(item);
-            lvSearch->setFocus();
+            ui->lvSearch->setFocus();
             return;
         }
     }
-    if (lvSearch->topLevelItemCount() == 0)
-        txtSearchNombre->setFocus();
+    if (ui->lvSearch->topLevelItemCount() == 0)
+        ui->txtSearchNombre->setFocus();
 }
 
 void Tfrmsearch::Seleccionar()
 {
-    QTreeWidgetItem *item = ItemSeleccionado(lvSearch);
+    QTreeWidgetItem *item = ItemSeleccionado(ui->lvSearch);
     if (!item) {
         MensajeAdvertencia(QStringLiteral("Debe seleccionar un item de la lista"), windowTitle());
         return;

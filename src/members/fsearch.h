@@ -3,12 +3,16 @@
 // members of the employers assigned to him and, where allowed, members who have left.
 
 #include "core/uMutual.h"
-#include "shell/UNewForm.h"
-#include "ui_fsearch.h"
+#include "ui/UNewForm.h"
 
 #include <functional>
+#include <memory>
 
-class Tfrmsearch : public TNewForm, protected Ui::Tfrmsearch
+namespace Ui {
+class Tfrmsearch;
+}
+
+class Tfrmsearch : public TNewForm
 {
     Q_OBJECT
 public:
@@ -36,6 +40,7 @@ protected:
     bool eventFilter(QObject *objeto, QEvent *evento) override;
 
 private:
+    std::unique_ptr<Ui::Tfrmsearch> ui;
     CMutual &Mutual() const;
     void ActualizarBoton();
 

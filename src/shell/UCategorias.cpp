@@ -1,9 +1,10 @@
 #include "shell/UCategorias.h"
 
 #include "core/uFunciones.h"
-#include "shell/UListaReporte.h"
+#include "members/USocioActivo.h"
 #include "shell/USession.h"
 #include "shell/fCambioPassword.h"
+#include "ui/UListaReporte.h"
 
 #include <QTreeWidget>
 
@@ -59,18 +60,12 @@ bool TCategoriaSocio::SoloSocioVigente(int idForm)
     return idForm != 11 && idForm != 9 && idForm != 60 && idForm != 61;
 }
 
-std::function<bool()> &TCategoriaSocio::SocioActivoDeBaja()
-{
-    static std::function<bool()> f;
-    return f;
-}
-
 bool TCategoriaSocio::OpcionVisible(const TOpcion &opcion) const
 {
     if (!SoloSocioVigente(opcion.IdForm))
         return true;
-    const auto &deBaja = SocioActivoDeBaja();
-    return !deBaja || !deBaja();
+    CMutual *m = MutualActual();
+    return !m || !SocioActivoDe(*m).DeBaja();
 }
 
 // ---- Cobranzas ----

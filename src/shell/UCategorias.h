@@ -10,8 +10,6 @@ public:
     static QList<TOpcion> Tabla();
     // Options listed only while no member is selected or the selected one has not left.
     static bool SoloSocioVigente(int idForm);
-    // Set by the members area: whether the selected member (if any) has a leaving date.
-    static std::function<bool()> &SocioActivoDeBaja();
 
 protected:
     bool OpcionVisible(const TOpcion &opcion) const override;

@@ -1,63 +1,24 @@
 #include "shell/UCategory.h"
 
 #include "core/uFunciones.h"
-#include "shell/UListaReporte.h"
-#include "shell/UNewForm.h"
 #include "shell/USession.h"
 #include "shell/fCambioPassword.h"
+#include "ui/UListaReporte.h"
+#include "ui/UNewForm.h"
 
 #include <QTreeWidget>
 
 namespace {
 
-QHash<QString, TRegistroForms::Fabrica> &Fabricas()
-{
-    // The shell's own option form is always there.
-    static QHash<QString, TRegistroForms::Fabrica> f{
-        {QStringLiteral("TfrmCambioPassword"),
-         [](QWidget *padre) -> TNewForm * { return new TfrmCambioPassword(padre); }}};
-    return f;
-}
-
-QHash<int, TRegistroForms::Argumentos> &ArgumentosRegistrados()
-{
-    static QHash<int, TRegistroForms::Argumentos> a;
-    return a;
-}
+// The shell's own option form is always there.
+const bool kCambioPasswordRegistrado = [] {
+    TRegistroForms::Registrar(
+        QStringLiteral("TfrmCambioPassword"),
+        [](QWidget *padre) -> TNewForm * { return new TfrmCambioPassword(padre); });
+    return true;
+}();
 
 } // namespace
-
-void TRegistroForms::Registrar(const QString &claseForm, Fabrica fabrica)
-{
-    Fabricas().insert(claseForm, std::move(fabrica));
-}
-
-void TRegistroForms::Quitar(const QString &claseForm)
-{
-    Fabricas().remove(claseForm);
-}
-
-bool TRegistroForms::Registrado(const QString &claseForm)
-{
-    return Fabricas().contains(claseForm);
-}
-
-TNewForm *TRegistroForms::Crear(const QString &claseForm, QWidget *padre)
-{
-    auto it = Fabricas().constFind(claseForm);
-    return it == Fabricas().constEnd() ? nullptr : (*it)(padre);
-}
-
-void TRegistroForms::RegistrarArgumentos(int idForm, Argumentos argumentos)
-{
-    ArgumentosRegistrados().insert(idForm, std::move(argumentos));
-}
-
-const TRegistroForms::Argumentos *TRegistroForms::ArgumentosDe(int idForm)
-{
-    auto it = ArgumentosRegistrados().constFind(idForm);
-    return it == ArgumentosRegistrados().constEnd() ? nullptr : &*it;
-}
 
 TCategory::TCategory(QString clave, QList<TOpcion> tabla, bool porId, QWidget *ventana)
     : m_clave(std::move(clave)), m_tabla(std::move(tabla)), m_porId(porId), m_ventana(ventana)

@@ -11,6 +11,7 @@
 
 #include "core/uTipos.h"
 #include "platform/Exception.h"
+#include "ui/URegistroForms.h"
 
 #include <QHash>
 #include <QList>
@@ -34,23 +35,6 @@ struct TOpcion
     int IdForm;
     QString ClaseForm;
     int Flags; // TFormArr::LlamarPreparar | TFormArr::Modal
-};
-
-class TRegistroForms
-{
-public:
-    using Fabrica = std::function<TNewForm *(QWidget *padre)>;
-    using Argumentos = std::function<QStringList(TCategory &categoria)>;
-
-    // The form class's factory; a category creates one form per class and shares it among the
-    // options that open that class.
-    static void Registrar(const QString &claseForm, Fabrica fabrica);
-    static void Quitar(const QString &claseForm);
-    static bool Registrado(const QString &claseForm);
-    static TNewForm *Crear(const QString &claseForm, QWidget *padre);
-    // The arguments an option's form receives, when they are not the category's default.
-    static void RegistrarArgumentos(int idForm, Argumentos argumentos);
-    static const Argumentos *ArgumentosDe(int idForm);
 };
 
 class TCategory

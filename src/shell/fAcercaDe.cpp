@@ -1,5 +1,7 @@
 #include "shell/fAcercaDe.h"
 
+#include "ui_fAcercaDe.h"
+
 #include "core/uFunciones.h"
 #include "shell/USession.h"
 
@@ -43,8 +45,9 @@ QString UsoMemoria()
 
 TfrmAcercaDe::TfrmAcercaDe(TSession *sesion, QWidget *padre) : QDialog(padre), m_sesion(sesion)
 {
-    setupUi(this);
-    connect(btnAceptar, &QPushButton::clicked, this, &QDialog::accept);
+    ui = std::make_unique<Ui::TfrmAcercaDe>();
+    ui->setupUi(this);
+    connect(ui->btnAceptar, &QPushButton::clicked, this, &QDialog::accept);
 }
 
 QString TfrmAcercaDe::TextoVersion(const QString &version, const QString &comentario)
@@ -56,17 +59,19 @@ QString TfrmAcercaDe::TextoVersion(const QString &version, const QString &coment
 
 void TfrmAcercaDe::showEvent(QShowEvent *e)
 {
-    lblVersion->setText(
+    ui->lblVersion->setText(
         TextoVersion(QStringLiteral(ORBELIA_VERSION),
                      QCoreApplication::applicationVersion() == QLatin1String(ORBELIA_VERSION)
                          ? QString()
                          : QCoreApplication::applicationVersion()));
-    lblBaseDeDatos->setText(m_sesion ? QStringLiteral("BD: %1").arg(m_sesion->BaseDeDatos())
-                                     : QString());
-    lblNombreEquipo->setText(QStringLiteral("Nombre del equipo: %1").arg(NombreEquipo()));
-    lblPlataforma->setText(QStringLiteral("Plataforma: %1 [%2]")
-                               .arg(QSysInfo::prettyProductName(), QSysInfo::kernelVersion()));
-    lblProcesador->setText(QStringLiteral("Procesador: %1").arg(Procesador()));
-    lblUtilizacionMemoria->setText(QStringLiteral("Uso de memoria: %1").arg(UsoMemoria()));
+    ui->lblBaseDeDatos->setText(m_sesion ? QStringLiteral("BD: %1").arg(m_sesion->BaseDeDatos())
+                                         : QString());
+    ui->lblNombreEquipo->setText(QStringLiteral("Nombre del equipo: %1").arg(NombreEquipo()));
+    ui->lblPlataforma->setText(QStringLiteral("Plataforma: %1 [%2]")
+                                   .arg(QSysInfo::prettyProductName(), QSysInfo::kernelVersion()));
+    ui->lblProcesador->setText(QStringLiteral("Procesador: %1").arg(Procesador()));
+    ui->lblUtilizacionMemoria->setText(QStringLiteral("Uso de memoria: %1").arg(UsoMemoria()));
     QDialog::showEvent(e);
 }
+
+TfrmAcercaDe::~TfrmAcercaDe() = default;

@@ -1,18 +1,22 @@
 #pragma once
 // The about window: version, database and workstation.
 
-#include "ui_fAcercaDe.h"
-
 #include <QDialog>
+#include <memory>
 
 class TSession;
 
-class TfrmAcercaDe : public QDialog, protected Ui::TfrmAcercaDe
+namespace Ui {
+class TfrmAcercaDe;
+}
+
+class TfrmAcercaDe : public QDialog
 {
     Q_OBJECT
 public:
     // sesion: the running session, or none.
     explicit TfrmAcercaDe(TSession *sesion, QWidget *padre = nullptr);
+    ~TfrmAcercaDe() override;
 
     // "Versión: %s [%s]" with the comment, "Versión: %s" without.
     static QString TextoVersion(const QString &version, const QString &comentario);
@@ -21,5 +25,6 @@ protected:
     void showEvent(QShowEvent *e) override;
 
 private:
+    std::unique_ptr<Ui::TfrmAcercaDe> ui;
     TSession *m_sesion;
 };

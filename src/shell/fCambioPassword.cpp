@@ -1,21 +1,24 @@
 #include "shell/fCambioPassword.h"
 
+#include "ui_fCambioPassword.h"
+
 TfrmCambioPassword::TfrmCambioPassword(QWidget *padre) : TNewForm(padre)
 {
-    setupUi(this);
-    for (QLineEdit *campo : {txtPasswordActual, txtNuevaPass, txtNuevaPassCheck})
+    ui = std::make_unique<Ui::TfrmCambioPassword>();
+    ui->setupUi(this);
+    for (QLineEdit *campo : {ui->txtPasswordActual, ui->txtNuevaPass, ui->txtNuevaPassCheck})
         connect(campo, &QLineEdit::textChanged, this, &TfrmCambioPassword::ActualizarAceptar);
-    connect(btnAceptar, &QPushButton::clicked, this, &QDialog::accept);
-    connect(btnCancelar, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ui->btnAceptar, &QPushButton::clicked, this, &QDialog::accept);
+    connect(ui->btnCancelar, &QPushButton::clicked, this, &QDialog::reject);
     ActualizarAceptar();
 }
 
 void TfrmCambioPassword::Configurar(const QString &usuario, bool primeraVez)
 {
     m_primeraVez = primeraVez;
-    lblNombreUsuario->setText(usuario);
-    txtPasswordActual->setEnabled(!primeraVez);
-    lblPasswordActual->setEnabled(!primeraVez);
+    ui->lblNombreUsuario->setText(usuario);
+    ui->txtPasswordActual->setEnabled(!primeraVez);
+    ui->lblPasswordActual->setEnabled(!primeraVez);
     ActualizarAceptar();
 }
 
@@ -27,16 +30,28 @@ bool TfrmCambioPassword::Preparar(const QStringList &argumentos)
 
 void TfrmCambioPassword::showEvent(QShowEvent *e)
 {
-    txtPasswordActual->clear();
-    txtNuevaPass->clear();
-    txtNuevaPassCheck->clear();
-    (m_primeraVez ? txtNuevaPass : txtPasswordActual)->setFocus();
+    ui->txtPasswordActual->clear();
+    ui->txtNuevaPass->clear();
+    ui->txtNuevaPassCheck->clear();
+    (m_primeraVez ? ui->txtNuevaPass : ui->txtPasswordActual)->setFocus();
     TNewForm::showEvent(e);
 }
 
 void TfrmCambioPassword::ActualizarAceptar()
 {
-    const QString nueva = txtNuevaPass->text();
-    btnAceptar->setEnabled(!nueva.isEmpty() && nueva == txtNuevaPassCheck->text() &&
-                           (m_primeraVez || !txtPasswordActual->text().isEmpty()));
+    const QString nueva = ui->txtNuevaPass->text();
+    ui->btnAceptar->setEnabled(!nueva.isEmpty() && nueva == ui->txtNuevaPassCheck->text() &&
+                               (m_primeraVez || !ui->txtPasswordActual->text().isEmpty()));
+}
+
+TfrmCambioPassword::~TfrmCambioPassword() = default;
+
+QString TfrmCambioPassword::NuevaPassword() const
+{
+    return ui->txtNuevaPass->text();
+}
+
+QString TfrmCambioPassword::PasswordActual() const
+{
+    return ui->txtPasswordActual->text();
 }

@@ -1,5 +1,7 @@
 #include "shell/fLogin.h"
 
+#include "ui_fLogin.h"
+
 #include "core/uFunciones.h"
 #include "data/uSQL.h"
 #include "shell/USession.h"
@@ -11,10 +13,11 @@ TfrmLogin::TfrmLogin(TSession *sesion, PIBD bd, QWidget *padre)
     : QDialog(padre), m_sesion(sesion), m_bd(std::move(bd)),
       m_frmPassword(new TfrmCambioPassword(this))
 {
-    setupUi(this);
-    lbxDep->hide();
-    connect(btAccept, &QPushButton::clicked, this, &TfrmLogin::btAcceptClick);
-    connect(btCancel, &QPushButton::clicked, this, &TfrmLogin::btCancelClick);
+    ui = std::make_unique<Ui::TfrmLogin>();
+    ui->setupUi(this);
+    ui->lbxDep->hide();
+    connect(ui->btAccept, &QPushButton::clicked, this, &TfrmLogin::btAcceptClick);
+    connect(ui->btCancel, &QPushButton::clicked, this, &TfrmLogin::btCancelClick);
     connect(qApp, &QApplication::focusChanged, this, &TfrmLogin::AlCambiarFoco);
 }
 
@@ -23,26 +26,26 @@ TfrmLogin::~TfrmLogin() = default;
 void TfrmLogin::getDeps(QStringList &deps) const
 {
     deps.clear();
-    for (int i = 0; i < lbxDep->count(); ++i)
-        deps << lbxDep->item(i)->text();
+    for (int i = 0; i < ui->lbxDep->count(); ++i)
+        deps << ui->lbxDep->item(i)->text();
 }
 
 void TfrmLogin::AlCambiarFoco(QWidget *anterior, QWidget *actual)
 {
-    if (anterior == txtUser && actual == txtPasswd)
+    if (anterior == ui->txtUser && actual == ui->txtPasswd)
         txtUserExit();
 }
 
 void TfrmLogin::txtUserExit()
 {
-    const QString usuario = txtUser->text().toUpper();
-    lbxDep->clear();
+    const QString usuario = ui->txtUser->text().toUpper();
+    ui->lbxDep->clear();
     try {
         const QString cod = m_sesion->CodigoUsuario(usuario);
         if (cod.isEmpty()) {
             MensajeError(QStringLiteral("El usuario '%1' no existe").arg(usuario), windowTitle());
-            txtUser->clear();
-            txtUser->setFocus();
+            ui->txtUser->clear();
+            ui->txtUser->setFocus();
             return;
         }
         if (!m_bd->EstaConectado())
@@ -61,7 +64,7 @@ void TfrmLogin::txtUserExit()
                              windowTitle());
             }
             activateWindow();
-            txtUser->setFocus();
+            ui->txtUser->setFocus();
             return;
         }
         CargarDependencias(cod);
@@ -72,19 +75,19 @@ void TfrmLogin::txtUserExit()
 
 void TfrmLogin::CargarDependencias(const QString &codUsuario)
 {
-    lbxDep->clear();
+    ui->lbxDep->clear();
     auto rs = m_bd->Consultar(
         QStringLiteral("select m.descripcion from dependen m inner join dependen_usuarios d on "
                        "d.iddependen=m.id_analitica where d.idusuario=") +
         ComillasSQL(codUsuario));
     for (const cRecSet *r = rs.get(); r; r = r->Siguiente())
-        lbxDep->addItem(r->Valor(QStringLiteral("descripcion")));
+        ui->lbxDep->addItem(r->Valor(QStringLiteral("descripcion")));
 }
 
 void TfrmLogin::btAcceptClick()
 {
     try {
-        if (!m_sesion->Ingresar(txtUser->text().toUpper(), txtPasswd->text())) {
+        if (!m_sesion->Ingresar(ui->txtUser->text().toUpper(), ui->txtPasswd->text())) {
             MensajeError(QStringLiteral("Contraseña inválida"), windowTitle());
             return;
         }
@@ -102,4 +105,9 @@ void TfrmLogin::btAcceptClick()
 void TfrmLogin::btCancelClick()
 {
     reject();
+}
+
+int TfrmLogin::getDepsNum() const
+{
+    return ui->lbxDep->count();
 }

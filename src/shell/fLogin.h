@@ -3,15 +3,19 @@
 // one first, and collects the employers assigned to the user.
 
 #include "data/InterfazBD.h"
-#include "ui_fLogin.h"
 
 #include <QDialog>
 #include <QStringList>
+#include <memory>
 
 class TSession;
 class TfrmCambioPassword;
 
-class TfrmLogin : public QDialog, protected Ui::TfrmLogin
+namespace Ui {
+class TfrmLogin;
+}
+
+class TfrmLogin : public QDialog
 {
     Q_OBJECT
 public:
@@ -19,7 +23,7 @@ public:
     ~TfrmLogin() override;
 
     TSession *getSession() const { return m_sesion; }
-    int getDepsNum() const { return lbxDep->count(); }
+    int getDepsNum() const;
     void getDeps(QStringList &deps) const;
 
 public slots:
@@ -29,6 +33,7 @@ public slots:
     void btCancelClick();
 
 private:
+    std::unique_ptr<Ui::TfrmLogin> ui;
     void CargarDependencias(const QString &codUsuario);
     void AlCambiarFoco(QWidget *anterior, QWidget *actual);
 

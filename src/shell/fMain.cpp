@@ -1,36 +1,43 @@
 #include "shell/fMain.h"
 
+#include "ui_fMain.h"
+
 #include "core/UMutualMySQL.h"
 #include "core/uFunciones.h"
-#include "shell/UController.h"
-#include "shell/UListaReporte.h"
+#include "members/USocioActivo.h"
+#include "shell/UCategory.h"
+#include "shell/UControladorMain.h"
 #include "shell/USession.h"
 #include "shell/fAcercaDe.h"
+#include "ui/UListaReporte.h"
 
 #include <QKeyEvent>
 #include <QStyle>
 
 TfrmMain::TfrmMain(QWidget *padre) : QMainWindow(padre)
 {
-    setupUi(this);
+    ui = std::make_unique<Ui::TfrmMain>();
+    ui->setupUi(this);
+    RegistrarControladorMain();
     m_controlador.reset(static_cast<TControladorMain *>(
         TControllerFactory::Create(QStringLiteral("TControladorMain"))));
     m_controlador->AsignarVentana(this);
 
     // The button panel: steel blue, bold captions.
-    QPalette pal = paButtons->palette();
+    QPalette pal = ui->paButtons->palette();
     pal.setColor(QPalette::Window, QColor(89, 143, 170));
     pal.setColor(QPalette::ButtonText, Qt::white);
     pal.setColor(QPalette::WindowText, Qt::white);
-    paButtons->setPalette(pal);
-    paButtons->setAutoFillBackground(true);
-    paButtons->setFixedWidth(170);
-    paButtons->setStyleSheet(
+    ui->paButtons->setPalette(pal);
+    ui->paButtons->setAutoFillBackground(true);
+    ui->paButtons->setFixedWidth(170);
+    ui->paButtons->setStyleSheet(
         QStringLiteral("QToolButton { color: white; border: none; padding: 8px; }"
                        "QToolButton:hover { background: rgb(110, 160, 185); }"
                        "QToolButton:checked { background: rgb(52, 92, 116); }"));
-    QToolButton *botones[] = {btnSocios,       btnCierre,      btnCobranzas, btnTesoreria,
-                              btnContabilidad, btnProveedores, btnTablas,    btnSistema};
+    QToolButton *botones[] = {ui->btnSocios,    ui->btnCierre,       ui->btnCobranzas,
+                              ui->btnTesoreria, ui->btnContabilidad, ui->btnProveedores,
+                              ui->btnTablas,    ui->btnSistema};
     for (QToolButton *b : botones) {
         QFont f = b->font();
         f.setBold(true);
@@ -40,35 +47,35 @@ TfrmMain::TfrmMain(QWidget *padre) : QMainWindow(padre)
         m_grupo.addButton(b);
     }
     m_grupo.setExclusive(true);
-    btnSocios->setChecked(true);
-    connect(btnSocios, &QToolButton::clicked, this, &TfrmMain::btnSociosClick);
-    connect(btnCierre, &QToolButton::clicked, this, &TfrmMain::btnCierreClick);
-    connect(btnCobranzas, &QToolButton::clicked, this, &TfrmMain::btnCobranzasClick);
-    connect(btnTesoreria, &QToolButton::clicked, this, &TfrmMain::btnTesoreriaClick);
-    connect(btnContabilidad, &QToolButton::clicked, this, &TfrmMain::btnContabilidadClick);
-    connect(btnProveedores, &QToolButton::clicked, this, &TfrmMain::btnProveedoresClick);
-    connect(btnTablas, &QToolButton::clicked, this, &TfrmMain::btnTablasClick);
-    connect(btnSistema, &QToolButton::clicked, this, &TfrmMain::btnSistemaClick);
+    ui->btnSocios->setChecked(true);
+    connect(ui->btnSocios, &QToolButton::clicked, this, &TfrmMain::btnSociosClick);
+    connect(ui->btnCierre, &QToolButton::clicked, this, &TfrmMain::btnCierreClick);
+    connect(ui->btnCobranzas, &QToolButton::clicked, this, &TfrmMain::btnCobranzasClick);
+    connect(ui->btnTesoreria, &QToolButton::clicked, this, &TfrmMain::btnTesoreriaClick);
+    connect(ui->btnContabilidad, &QToolButton::clicked, this, &TfrmMain::btnContabilidadClick);
+    connect(ui->btnProveedores, &QToolButton::clicked, this, &TfrmMain::btnProveedoresClick);
+    connect(ui->btnTablas, &QToolButton::clicked, this, &TfrmMain::btnTablasClick);
+    connect(ui->btnSistema, &QToolButton::clicked, this, &TfrmMain::btnSistemaClick);
 
-    PrepararListaReporte(lv, {QString()}, {500}, false);
-    lv->setIconSize(QSize(20, 20));
-    AsignarIconosLista(lv, {style()->standardIcon(QStyle::SP_ArrowRight)});
-    lv->installEventFilter(this);
-    connect(lv, &QTreeWidget::itemDoubleClicked, this, &TfrmMain::lvDblClick);
+    PrepararListaReporte(ui->lv, {QString()}, {500}, false);
+    ui->lv->setIconSize(QSize(20, 20));
+    AsignarIconosLista(ui->lv, {style()->standardIcon(QStyle::SP_ArrowRight)});
+    ui->lv->installEventFilter(this);
+    connect(ui->lv, &QTreeWidget::itemDoubleClicked, this, &TfrmMain::lvDblClick);
 
     const int anchos[CantidadPaneles] = {80, 60, 260, 100, 110, 40};
     for (int i = 0; i < CantidadPaneles; ++i) {
-        m_paneles[i] = new QLabel(sbEstado);
+        m_paneles[i] = new QLabel(ui->sbEstado);
         m_paneles[i]->setObjectName(QStringLiteral("sbEstadoPanel%1").arg(i));
         m_paneles[i]->setFixedWidth(anchos[i]);
         m_paneles[i]->setFrameShape(QFrame::Panel);
         m_paneles[i]->setFrameShadow(QFrame::Sunken);
-        sbEstado->addWidget(m_paneles[i]);
+        ui->sbEstado->addWidget(m_paneles[i]);
     }
-    sbEstado->setSizeGripEnabled(false);
+    ui->sbEstado->setSizeGripEnabled(false);
 
-    connect(Salir1, &QAction::triggered, this, &TfrmMain::Salir1Click);
-    connect(Acercade1, &QAction::triggered, this, &TfrmMain::Acercade1Click);
+    connect(ui->Salir1, &QAction::triggered, this, &TfrmMain::Salir1Click);
+    connect(ui->Acercade1, &QAction::triggered, this, &TfrmMain::Acercade1Click);
     FormCreate();
 }
 
@@ -82,6 +89,34 @@ void TfrmMain::FormCreate()
 {
     // The run's service object; the program registered its factory at start-up.
     m_nucleo = TNucleoFactory::Create(QLatin1String(ID_NUCLEO_2));
+    if (auto *mutual = dynamic_cast<CMutual *>(m_nucleo))
+        connect(&SocioActivoDe(*mutual), &TSocioActivo::Cambiado, this,
+                &TfrmMain::SocioActivoCambiado);
+}
+
+void TfrmMain::SocioActivoCambiado()
+{
+    auto *mutual = dynamic_cast<CMutual *>(m_nucleo);
+    if (!mutual)
+        return;
+    TServicioSocios servicio(*mutual);
+    const auto socio = servicio.SocioActivo();
+    QStringList textos;
+    if (socio) {
+        QString dependencia;
+        try {
+            dependencia = servicio.DescripcionDependencia(socio->dependencia);
+        } catch (const Exception &) {
+            // The panel only names the employer; its code is shown instead.
+            dependencia = socio->dependencia;
+        }
+        textos = TextosEstadoSocio(*socio, dependencia);
+    }
+    for (int i = 1; i <= 5; ++i)
+        EscribirEstado(i, textos.value(i - 1));
+    // A member who has left sees fewer options.
+    if (TCategory *categoria = m_controlador ? m_controlador->Categoria() : nullptr)
+        categoria->Refrescar();
 }
 
 void TfrmMain::AsignarBD(PIBD bd)
@@ -101,7 +136,7 @@ void TfrmMain::AsignarSesion(TSession *sesion)
 void TfrmMain::MostrarCategoria(const QString &nombre)
 {
     try {
-        m_controlador->MostrarCategoria(nombre, lv);
+        m_controlador->MostrarCategoria(nombre, ui->lv);
     } catch (const Exception &e) {
         MensajeError(e.Mensaje(), windowTitle());
     }
@@ -142,15 +177,15 @@ void TfrmMain::btnSistemaClick()
 
 void TfrmMain::lvDblClick()
 {
-    m_controlador->EjecutarSeleccion(lv);
+    m_controlador->EjecutarSeleccion(ui->lv);
 }
 
 bool TfrmMain::eventFilter(QObject *objeto, QEvent *e)
 {
-    if (objeto == lv && e->type() == QEvent::KeyPress) {
+    if (objeto == ui->lv && e->type() == QEvent::KeyPress) {
         auto *k = static_cast<QKeyEvent *>(e);
         if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-            m_controlador->EjecutarSeleccion(lv);
+            m_controlador->EjecutarSeleccion(ui->lv);
             return true;
         }
     }
@@ -166,4 +201,9 @@ void TfrmMain::Acercade1Click()
 {
     TfrmAcercaDe acerca(m_sesion, this);
     acerca.exec();
+}
+
+QTreeWidget *TfrmMain::Lista() const
+{
+    return ui->lv;
 }

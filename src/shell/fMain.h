@@ -3,7 +3,6 @@
 // options of the chosen category that the user's profiles enable.
 
 #include "data/InterfazBD.h"
-#include "ui_fMain.h"
 
 #include <QButtonGroup>
 #include <QLabel>
@@ -14,7 +13,12 @@ class TSession;
 class TControladorMain;
 class TNucleo;
 
-class TfrmMain : public QMainWindow, protected Ui::TfrmMain
+class QTreeWidget;
+namespace Ui {
+class TfrmMain;
+}
+
+class TfrmMain : public QMainWindow
 {
     Q_OBJECT
 public:
@@ -30,7 +34,7 @@ public:
     TSession *Sesion() const { return m_sesion; }
     TNucleo *Nucleo() const { return m_nucleo; }
     TControladorMain *Controlador() const { return m_controlador.get(); }
-    QTreeWidget *Lista() const { return lv; }
+    QTreeWidget *Lista() const;
     QLabel *PanelEstado(int panel) const { return m_paneles[panel]; }
     void EscribirEstado(int panel, const QString &texto) { m_paneles[panel]->setText(texto); }
 
@@ -46,11 +50,14 @@ public slots:
     void lvDblClick();
     void Salir1Click();
     void Acercade1Click();
+    // Status panels 1-5 and the options follow the active member.
+    void SocioActivoCambiado();
 
 protected:
     bool eventFilter(QObject *objeto, QEvent *e) override;
 
 private:
+    std::unique_ptr<Ui::TfrmMain> ui;
     void FormCreate();
     void MostrarCategoria(const QString &nombre);
 

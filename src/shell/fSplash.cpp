@@ -1,10 +1,15 @@
 #include "shell/fSplash.h"
 
+#include "ui_fSplash.h"
+
 TfrmSplash::TfrmSplash(QWidget *padre)
     : QDialog(padre, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
 {
-    setupUi(this);
-    QFont f = lblLogo->font();
+    ui = std::make_unique<Ui::TfrmSplash>();
+    ui->setupUi(this);
+    QFont f = ui->lblLogo->font();
     f.setPointSize(f.pointSize() * 2);
-    lblLogo->setFont(f);
+    ui->lblLogo->setFont(f);
 }
+
+TfrmSplash::~TfrmSplash() = default;

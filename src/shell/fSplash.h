@@ -1,13 +1,20 @@
 #pragma once
 // The window shown while the program connects.
 
-#include "ui_fSplash.h"
-
 #include <QDialog>
+#include <memory>
 
-class TfrmSplash : public QDialog, protected Ui::TfrmSplash
+namespace Ui {
+class TfrmSplash;
+}
+
+class TfrmSplash : public QDialog
 {
     Q_OBJECT
 public:
     explicit TfrmSplash(QWidget *padre = nullptr);
+    ~TfrmSplash() override;
+
+private:
+    std::unique_ptr<Ui::TfrmSplash> ui;
 };

@@ -4,7 +4,7 @@
 #include "members/URegistroSocios.h"
 #include "shell/UAplicacion.h"
 #include "shell/UArranque.h"
-#include "shell/UDialogosQt.h"
+#include "ui/UDialogosQt.h"
 
 #include <QLocale>
 

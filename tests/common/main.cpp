@@ -1,8 +1,15 @@
-// Test main shared by every test program: a QApplication on the offscreen platform and the
-// scripted dialog seam.
+// Test main shared by every test program: the scripted dialog seam, under a QApplication on the
+// offscreen platform for screen tests and a QCoreApplication for the others (which proves the
+// logic units run without widgets).
 #include "common/DialogosGuionados.h"
 
+#ifdef ORBELIA_TEST_PANTALLAS
 #include <QApplication>
+using TAplicacionPrueba = QApplication;
+#else
+#include <QCoreApplication>
+using TAplicacionPrueba = QCoreApplication;
+#endif
 #include <QLocale>
 #include <gtest/gtest.h>
 
@@ -11,7 +18,7 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QLocale::setDefault(QLocale::c());
-    QApplication app(argc, argv);
+    TAplicacionPrueba app(argc, argv);
     Dialogos::Instalar(&Guion());
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -441,8 +441,6 @@ TEST(RegistroSocios, LasTresOpcionesABMLlevanSusPermisos)
         // No member is active: the form is not in consultation mode.
         EXPECT_EQ((*argumentos)(categoria), QStringList({permisos, "0"})) << id;
     }
-    ASSERT_TRUE(TCategoriaSocio::SocioActivoDeBaja());
-    EXPECT_FALSE(TCategoriaSocio::SocioActivoDeBaja()());
 }
 
 TEST_F(PantallasSocios, MarcoBusquedaSocio)

@@ -160,7 +160,7 @@ TEST_F(TF, AvisosDelSocioActivo)
                      .arg(codigo));
         Guion().Limpiar();
         auto fila = servicio->BuscarSocio(codigo);
-        SeleccionarSocioActivo(*servicio, fila.get(), nullptr);
+        SeleccionarSocioActivo(*servicio, fila.get());
         ASSERT_TRUE(servicio->SocioActivo());
         EXPECT_EQ(servicio->SocioActivo()->edad, c.edad);
         if (c.aviso.isEmpty()) {
@@ -178,7 +178,7 @@ TEST_F(TF, AvisosDelSocioActivo)
              codigo + "'");
     Guion().Limpiar();
     auto fila = servicio->BuscarSocio(codigo);
-    SeleccionarSocioActivo(*servicio, fila.get(), nullptr);
+    SeleccionarSocioActivo(*servicio, fila.get());
     EXPECT_EQ(Guion().Textos(), QStringList({"Suspendido", "Llamar antes"}));
     EXPECT_EQ(Guion().mensajes[0].titulo, "Estado del socio");
     EXPECT_EQ(Guion().mensajes[1].titulo, "Observaciones del socio");
@@ -191,7 +191,7 @@ TEST_F(TF, AvisosDelSocioActivo)
              codigo + "'");
     Guion().Limpiar();
     fila = servicio->BuscarSocio(codigo);
-    SeleccionarSocioActivo(*servicio, fila.get(), nullptr);
+    SeleccionarSocioActivo(*servicio, fila.get());
     EXPECT_EQ(Guion().Textos(), QStringList({"FALTAN DATOS. VERIFICAR EN ABM"}));
 }
 

@@ -3,16 +3,16 @@
 
 #include "common/DialogosGuionados.h"
 #include "core/UMutualMySQL.h"
-#include "shell/UListaReporte.h"
-#include "shell/UMensajesVentana.h"
-#include "shell/UNewForm.h"
-#include "shell/fBusquedaGenerica.h"
-#include "shell/fDialogoProgreso.h"
-#include "shell/fIngresoFecha.h"
-#include "shell/fIngresoImporte.h"
-#include "shell/fMensajeLista.h"
-#include "shell/fMensajeSimple.h"
-#include "shell/frBusquedaGenerica.h"
+#include "ui/UListaReporte.h"
+#include "ui/UMensajesVentana.h"
+#include "ui/UNewForm.h"
+#include "ui/fBusquedaGenerica.h"
+#include "ui/fDialogoProgreso.h"
+#include "ui/fIngresoFecha.h"
+#include "ui/fIngresoImporte.h"
+#include "ui/fMensajeLista.h"
+#include "ui/fMensajeSimple.h"
+#include "ui/frBusquedaGenerica.h"
 
 #include <QCheckBox>
 #include <QLabel>

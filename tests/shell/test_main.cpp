@@ -9,12 +9,13 @@
 #include "shell/UAplicacion.h"
 #include "shell/UArranque.h"
 #include "shell/UCategorias.h"
-#include "shell/UController.h"
+#include "shell/UControladorMain.h"
 #include "shell/UInstanciaUnica.h"
-#include "shell/UListaReporte.h"
 #include "shell/fAcercaDe.h"
 #include "shell/fCambioPassword.h"
 #include "shell/fMain.h"
+#include "ui/UController.h"
+#include "ui/UListaReporte.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -268,6 +269,7 @@ TEST(Fabricas, NombresDesconocidos)
     } catch (const EControllerFactoryError &e) {
         EXPECT_EQ(e.Mensaje(), QStringLiteral("No existe el controlador TNada"));
     }
+    RegistrarControladorMain();
     std::unique_ptr<TController> c(TControllerFactory::Create(QStringLiteral("TControladorMain")));
     EXPECT_TRUE(dynamic_cast<TControladorMain *>(c.get()));
     for (const char *n : {"TCategoriaSocios", "TCategoriaCobranzas", "TCategoriaTesoreria",

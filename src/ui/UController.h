@@ -1,6 +1,6 @@
 #pragma once
 // Controllers: small objects with logic shared by several screens, created by class name
-// through TControllerFactory. The main window's own controller switches categories.
+// through TControllerFactory. The areas (and the main window) register the ones they implement.
 
 #include "platform/Exception.h"
 
@@ -8,35 +8,12 @@
 #include <functional>
 #include <memory>
 
-class QTreeWidget;
-class QWidget;
-class TCategory;
-class TSession;
-
 ORBELIA_EXCEPCION(EControllerFactoryError, Exception);
 
 class TController
 {
 public:
     virtual ~TController() = default;
-};
-
-class TControladorMain : public TController
-{
-public:
-    ~TControladorMain() override;
-    // Frees the current category and shows the named one in lv.
-    void MostrarCategoria(const QString &nombre, QTreeWidget *lv);
-    // Runs the option selected in sender; nothing when none is selected.
-    void EjecutarSeleccion(QTreeWidget *sender);
-    void AsignarSesion(TSession *sesion) { m_sesion = sesion; }
-    void AsignarVentana(QWidget *ventana) { m_ventana = ventana; }
-    TCategory *Categoria() const { return m_categoria.get(); }
-
-private:
-    std::unique_ptr<TCategory> m_categoria;
-    TSession *m_sesion = nullptr;
-    QWidget *m_ventana = nullptr;
 };
 
 class TControllerFactory

@@ -1,41 +1,45 @@
-#include "shell/fBusquedaGenerica.h"
+#include "ui/fBusquedaGenerica.h"
+
+#include "ui_fBusquedaGenerica.h"
 
 #include "core/uFunciones.h"
 #include "data/uSQL.h"
-#include "shell/UCursorEspera.h"
-#include "shell/UListaReporte.h"
+#include "ui/UCursorEspera.h"
+#include "ui/UListaReporte.h"
 
 #include <QKeyEvent>
 
 TfrmBusquedaGenerica::TfrmBusquedaGenerica(QWidget *padre)
     : QDialog(padre), m_mutual(MutualActual())
 {
-    setupUi(this);
-    PrepararListaReporte(lvSearch, {QStringLiteral("Código"), QStringLiteral("Nombre")},
+    ui = std::make_unique<Ui::TfrmBusquedaGenerica>();
+    ui->setupUi(this);
+    PrepararListaReporte(ui->lvSearch, {QStringLiteral("Código"), QStringLiteral("Nombre")},
                          {110, 320});
-    m_criterio.addButton(rbNombre, PorNombre);
-    m_criterio.addButton(rbCodigo, PorCodigo);
+    m_criterio.addButton(ui->rbNombre, PorNombre);
+    m_criterio.addButton(ui->rbCodigo, PorCodigo);
     Seleccionar = new QAction(QStringLiteral("Seleccionar"), this);
     Seleccionar->setObjectName(QStringLiteral("Seleccionar"));
     Seleccionar->setEnabled(false);
-    connect(btnSeleccionar, &QPushButton::clicked, Seleccionar, &QAction::trigger);
+    connect(ui->btnSeleccionar, &QPushButton::clicked, Seleccionar, &QAction::trigger);
     connect(Seleccionar, &QAction::changed, this,
-            [this] { btnSeleccionar->setEnabled(Seleccionar->isEnabled()); });
-    btnSeleccionar->setEnabled(false);
-    connect(Seleccionar, &QAction::triggered, this, [this] { Elegir(ItemSeleccionado(lvSearch)); });
-    connect(btnCancelar, &QPushButton::clicked, this, &QDialog::reject);
-    sbSearch->setEnabled(false);
-    connect(txtSearch, &QLineEdit::textChanged, this,
-            [this](const QString &t) { sbSearch->setEnabled(!t.isEmpty()); });
-    connect(txtSearch, &QLineEdit::returnPressed, this, [this] {
-        if (sbSearch->isEnabled())
+            [this] { ui->btnSeleccionar->setEnabled(Seleccionar->isEnabled()); });
+    ui->btnSeleccionar->setEnabled(false);
+    connect(Seleccionar, &QAction::triggered, this,
+            [this] { Elegir(ItemSeleccionado(ui->lvSearch)); });
+    connect(ui->btnCancelar, &QPushButton::clicked, this, &QDialog::reject);
+    ui->sbSearch->setEnabled(false);
+    connect(ui->txtSearch, &QLineEdit::textChanged, this,
+            [this](const QString &t) { ui->sbSearch->setEnabled(!t.isEmpty()); });
+    connect(ui->txtSearch, &QLineEdit::returnPressed, this, [this] {
+        if (ui->sbSearch->isEnabled())
             sbSearchClick();
     });
-    connect(sbSearch, &QToolButton::clicked, this, &TfrmBusquedaGenerica::sbSearchClick);
-    connect(&m_criterio, &QButtonGroup::idClicked, this, [this] { txtSearch->setFocus(); });
-    connect(lvSearch, &QTreeWidget::itemSelectionChanged, this,
-            [this] { Seleccionar->setEnabled(ItemSeleccionado(lvSearch) != nullptr); });
-    connect(lvSearch, &QTreeWidget::itemDoubleClicked, this,
+    connect(ui->sbSearch, &QToolButton::clicked, this, &TfrmBusquedaGenerica::sbSearchClick);
+    connect(&m_criterio, &QButtonGroup::idClicked, this, [this] { ui->txtSearch->setFocus(); });
+    connect(ui->lvSearch, &QTreeWidget::itemSelectionChanged, this,
+            [this] { Seleccionar->setEnabled(ItemSeleccionado(ui->lvSearch) != nullptr); });
+    connect(ui->lvSearch, &QTreeWidget::itemDoubleClicked, this,
             [this](QTreeWidgetItem *item) { Elegir(item); });
 }
 
@@ -55,16 +59,16 @@ void TfrmBusquedaGenerica::AgregarCondicion(const QString &columna, const QStrin
 void TfrmBusquedaGenerica::keyPressEvent(QKeyEvent *e)
 {
     // Enter in the field searches; it must not trigger the default button.
-    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && txtSearch->hasFocus())
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && ui->txtSearch->hasFocus())
         return;
     QDialog::keyPressEvent(e);
 }
 
 void TfrmBusquedaGenerica::sbSearchClick()
 {
-    lvSearch->clear();
+    ui->lvSearch->clear();
     m_resultados.reset();
-    const QString texto = txtSearch->text();
+    const QString texto = ui->txtSearch->text();
     const bool porNombre = m_criterio.checkedId() != PorCodigo;
     QString colCodigo, colDescripcion;
     if (m_modoTabla) {
@@ -98,7 +102,7 @@ void TfrmBusquedaGenerica::sbSearchClick()
                     : m_mutual->BuscarAnaliticaPorCodigo(m_tipoAnalitica, texto, condicion);
         }
         for (const cRecSet *r = m_resultados.get(); r; r = r->Siguiente())
-            AgregarItem(lvSearch, r->Valor(colCodigo), {r->Valor(colDescripcion)});
+            AgregarItem(ui->lvSearch, r->Valor(colCodigo), {r->Valor(colDescripcion)});
     } catch (const Exception &e) {
         MensajeError(ConContexto(QStringLiteral("No se pudo realizar la búsqueda"), e.Mensaje()),
                      windowTitle());

@@ -1,19 +1,23 @@
 #pragma once
 // An amount typed by the user, with an optional maximum, an allowed sign and a date.
 
-#include "ui_fIngresoImporte.h"
-
 #include <QDate>
 #include <QDialog>
 #include <functional>
+#include <memory>
 
-class TfrmIngresoImporte : public QDialog, protected Ui::TfrmIngresoImporte
+namespace Ui {
+class TfrmIngresoImporte;
+}
+
+class TfrmIngresoImporte : public QDialog
 {
     Q_OBJECT
 public:
     explicit TfrmIngresoImporte(QWidget *padre = nullptr);
+    ~TfrmIngresoImporte() override;
 
-    void AsignarLeyenda(const QString &texto) { lblLeyenda->setText(texto); }
+    void AsignarLeyenda(const QString &texto);
     void AsignarImporte(double importe) { m_importe = importe; }
     // 0: no limit; otherwise the absolute value may not exceed the maximum's.
     void AsignarImporteMaximo(double maximo) { m_maximo = maximo; }
@@ -34,6 +38,7 @@ protected:
     void showEvent(QShowEvent *e) override;
 
 private:
+    std::unique_ptr<Ui::TfrmIngresoImporte> ui;
     void Aceptar();
     double m_importe = 0;
     double m_maximo = 0;

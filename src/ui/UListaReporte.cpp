@@ -1,4 +1,4 @@
-#include "shell/UListaReporte.h"
+#include "ui/UListaReporte.h"
 
 #include <QHeaderView>
 

@@ -1,6 +1,4 @@
-#include "shell/UController.h"
-
-#include "shell/UCategorias.h"
+#include "ui/UController.h"
 
 #include <QHash>
 #include <QTreeWidget>
@@ -29,27 +27,6 @@ const QStringList &NombresConocidos()
 
 } // namespace
 
-TControladorMain::~TControladorMain() = default;
-
-void TControladorMain::MostrarCategoria(const QString &nombre, QTreeWidget *lv)
-{
-    m_categoria.reset();
-    lv->clear();
-    m_categoria.reset(TCategoryFactory::Create(nombre, m_ventana));
-    m_categoria->AsignarVentana(m_ventana);
-    m_categoria->AsignarSesion(m_sesion);
-    m_categoria->AsignarLista(lv);
-    m_categoria->Refrescar();
-    m_categoria->AlActivar();
-}
-
-void TControladorMain::EjecutarSeleccion(QTreeWidget *sender)
-{
-    if (!m_categoria || sender->selectedItems().isEmpty())
-        return;
-    m_categoria->EjecutarOpcion(sender);
-}
-
 bool TControllerFactory::EsNombreConocido(const QString &nombre)
 {
     return NombresConocidos().contains(nombre);
@@ -62,8 +39,6 @@ void TControllerFactory::Registrar(const QString &nombre, Fabrica fabrica)
 
 TController *TControllerFactory::Create(const QString &nombre)
 {
-    if (nombre == QLatin1String("TControladorMain"))
-        return new TControladorMain;
     auto it = Fabricas().constFind(nombre);
     if (!EsNombreConocido(nombre) || it == Fabricas().constEnd())
         throw EControllerFactoryError(QStringLiteral("No existe el controlador %1").arg(nombre));

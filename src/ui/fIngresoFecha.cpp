@@ -1,25 +1,28 @@
-#include "shell/fIngresoFecha.h"
+#include "ui/fIngresoFecha.h"
+
+#include "ui_fIngresoFecha.h"
 
 #include "core/uFunciones.h"
 
 TfrmIngresoFecha::TfrmIngresoFecha(QWidget *padre) : QDialog(padre)
 {
-    setupUi(this);
+    ui = std::make_unique<Ui::TfrmIngresoFecha>();
+    ui->setupUi(this);
     // Every position optional, blanks shown as spaces: the untouched mask reads "  /  /    ".
-    txtFecha->setInputMask(QStringLiteral("00/00/0000; "));
-    connect(btnAceptar, &QPushButton::clicked, this, &TfrmIngresoFecha::Aceptar);
-    connect(btnCancelar, &QPushButton::clicked, this, &QDialog::reject);
+    ui->txtFecha->setInputMask(QStringLiteral("00/00/0000; "));
+    connect(ui->btnAceptar, &QPushButton::clicked, this, &TfrmIngresoFecha::Aceptar);
+    connect(ui->btnCancelar, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TfrmIngresoFecha::AsignarFecha(const QDate &fecha)
 {
     m_fecha = fecha;
-    txtFecha->setText(FechaATexto(fecha));
+    ui->txtFecha->setText(FechaATexto(fecha));
 }
 
 void TfrmIngresoFecha::Aceptar()
 {
-    const QString texto = txtFecha->displayText();
+    const QString texto = ui->txtFecha->displayText();
     QDate fecha;
     try {
         fecha = CadenaAFecha(texto);
@@ -33,4 +36,11 @@ void TfrmIngresoFecha::Aceptar()
         AlValidar(aceptar, m_fecha);
     if (aceptar)
         accept();
+}
+
+TfrmIngresoFecha::~TfrmIngresoFecha() = default;
+
+void TfrmIngresoFecha::AsignarLeyenda(const QString &texto)
+{
+    ui->lblLeyenda->setText(texto);
 }

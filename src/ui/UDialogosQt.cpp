@@ -1,4 +1,4 @@
-#include "shell/UDialogosQt.h"
+#include "ui/UDialogosQt.h"
 
 #include <QApplication>
 #include <QDir>

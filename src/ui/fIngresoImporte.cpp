@@ -1,4 +1,6 @@
-#include "shell/fIngresoImporte.h"
+#include "ui/fIngresoImporte.h"
+
+#include "ui_fIngresoImporte.h"
 
 #include "core/uFunciones.h"
 
@@ -14,9 +16,10 @@ qint64 Centavos(double importe)
 
 TfrmIngresoImporte::TfrmIngresoImporte(QWidget *padre) : QDialog(padre)
 {
-    setupUi(this);
-    connect(btnAceptar, &QPushButton::clicked, this, &TfrmIngresoImporte::Aceptar);
-    connect(btnCancelar, &QPushButton::clicked, this, &QDialog::reject);
+    ui = std::make_unique<Ui::TfrmIngresoImporte>();
+    ui->setupUi(this);
+    connect(ui->btnAceptar, &QPushButton::clicked, this, &TfrmIngresoImporte::Aceptar);
+    connect(ui->btnCancelar, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TfrmIngresoImporte::AsignarPedirFecha(bool pedir, const QDate &fecha)
@@ -27,20 +30,20 @@ void TfrmIngresoImporte::AsignarPedirFecha(bool pedir, const QDate &fecha)
 
 int TfrmIngresoImporte::exec()
 {
-    if (lblLeyenda->text().isEmpty())
+    if (ui->lblLeyenda->text().isEmpty())
         throw EValida(QStringLiteral("Leyenda vacía"));
     return QDialog::exec();
 }
 
 void TfrmIngresoImporte::showEvent(QShowEvent *e)
 {
-    txtImporte->setText(FormatearImporte(true, m_importe));
-    lblFecha->setVisible(m_pedirFecha);
-    dtpFecha->setVisible(m_pedirFecha);
+    ui->txtImporte->setText(FormatearImporte(true, m_importe));
+    ui->lblFecha->setVisible(m_pedirFecha);
+    ui->dtpFecha->setVisible(m_pedirFecha);
     if (m_pedirFecha)
-        dtpFecha->setDate(m_fecha.isValid() ? m_fecha : QDate::currentDate());
-    txtImporte->selectAll();
-    txtImporte->setFocus();
+        ui->dtpFecha->setDate(m_fecha.isValid() ? m_fecha : QDate::currentDate());
+    ui->txtImporte->selectAll();
+    ui->txtImporte->setFocus();
     QDialog::showEvent(e);
 }
 
@@ -60,7 +63,7 @@ void TfrmIngresoImporte::Aceptar()
 {
     double importe = 0;
     try {
-        importe = TextoAReal(txtImporte->text(), QStringLiteral("Importe"));
+        importe = TextoAReal(ui->txtImporte->text(), QStringLiteral("Importe"));
     } catch (const Exception &e) {
         MensajeError(e.Mensaje(), windowTitle());
         return;
@@ -71,11 +74,18 @@ void TfrmIngresoImporte::Aceptar()
     }
     bool aceptar = true;
     if (AlValidar || m_pedirFecha)
-        m_fecha = dtpFecha->date();
+        m_fecha = ui->dtpFecha->date();
     if (AlValidar)
         AlValidar(aceptar, m_fecha);
     if (!aceptar)
         return;
     m_importe = importe;
     accept();
+}
+
+TfrmIngresoImporte::~TfrmIngresoImporte() = default;
+
+void TfrmIngresoImporte::AsignarLeyenda(const QString &texto)
+{
+    ui->lblLeyenda->setText(texto);
 }

@@ -1,4 +1,4 @@
-#include "shell/UNewForm.h"
+#include "ui/UNewForm.h"
 
 #include <QAbstractButton>
 #include <QToolButton>

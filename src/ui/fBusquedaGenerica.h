@@ -3,14 +3,18 @@
 // the end of the code; the chosen row's code and description are the result.
 
 #include "core/uMutual.h"
-#include "ui_fBusquedaGenerica.h"
 
 #include <QAction>
 #include <QButtonGroup>
 #include <QDialog>
 #include <memory>
 
-class TfrmBusquedaGenerica : public QDialog, protected Ui::TfrmBusquedaGenerica
+class QTreeWidgetItem;
+namespace Ui {
+class TfrmBusquedaGenerica;
+}
+
+class TfrmBusquedaGenerica : public QDialog
 {
     Q_OBJECT
 public:
@@ -43,6 +47,7 @@ protected:
     void keyPressEvent(QKeyEvent *e) override;
 
 private:
+    std::unique_ptr<Ui::TfrmBusquedaGenerica> ui;
     void Elegir(QTreeWidgetItem *item);
     QButtonGroup m_criterio;
     CMutual *m_mutual = nullptr;

@@ -1,6 +1,6 @@
-#include "shell/UDialogoTrabajo.h"
+#include "ui/UDialogoTrabajo.h"
 
-#include "shell/UMensajesVentana.h"
+#include "ui/UMensajesVentana.h"
 
 #include <QTimer>
 

@@ -2,11 +2,17 @@
 // A search field, criterion and result list whose searching and selecting are left to a
 // controller (the balance enquiries' subject search).
 
-#include "shell/UController.h"
-#include "ui_frBusquedaGenerica.h"
+#include "ui/UController.h"
 
 #include <QButtonGroup>
 #include <QWidget>
+#include <memory>
+
+class QTreeWidgetItem;
+class QTreeWidget;
+namespace Ui {
+class TframeBusquedaGenerica;
+}
 
 class TframeBusquedaGenerica;
 
@@ -17,23 +23,25 @@ public:
     virtual void Seleccionar(QTreeWidgetItem *item, bool seleccionado) = 0;
 };
 
-class TframeBusquedaGenerica : public QWidget, protected Ui::TframeBusquedaGenerica
+class TframeBusquedaGenerica : public QWidget
 {
     Q_OBJECT
 public:
     enum Criterio { PorNombre = 0, PorCodigo = 1 };
     explicit TframeBusquedaGenerica(QWidget *padre = nullptr);
+    ~TframeBusquedaGenerica() override;
 
     // Not owned.
     void AsignarControlador(TControladorBusqueda *controlador) { m_controlador = controlador; }
-    QString Texto() const { return txtSearch->text(); }
+    QString Texto() const;
     int CriterioElegido() const { return m_criterio.checkedId(); }
-    QTreeWidget *Lista() const { return lvSearch; }
+    QTreeWidget *Lista() const;
 
 public slots:
     void sbSearchClick();
 
 private:
+    std::unique_ptr<Ui::TframeBusquedaGenerica> ui;
     QButtonGroup m_criterio;
     TControladorBusqueda *m_controlador = nullptr;
 };

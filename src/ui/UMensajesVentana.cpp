@@ -1,4 +1,4 @@
-#include "shell/UMensajesVentana.h"
+#include "ui/UMensajesVentana.h"
 
 #include <QThread>
 

@@ -1,6 +1,0 @@
-#include "shell/fMensajeSimple.h"
-
-TfrmMensajeSimple::TfrmMensajeSimple(QWidget *padre) : TDialogoTrabajo(padre)
-{
-    setupUi(this);
-}
