@@ -87,12 +87,22 @@ QString TMutualMySQL::CondEntreFechas(const QString &campo, const QDate &desde,
 
 void TMutualMySQL::ManejarErrorBD(const EBDAccessError &e)
 {
-    const QString m = e.Mensaje().toUpper();
-    if (m.contains(QLatin1String("DUPLICATE")))
+    // The generic text is followed by the server's own words, so that whoever supports the user
+    // can tell a lock wait from a full disk from a too-long text.
+    const QString detalle =
+        QStringLiteral("Error de Base de Datos") + QLatin1Char('\n') + e.Mensaje();
+    switch (e.Codigo()) {
+    case 1062: // ER_DUP_ENTRY
         throw EMutualMySQLClaveDuplicada(QStringLiteral("Clave duplicada"));
-    if (!m.contains(QLatin1String("WARNING")))
-        throw EMutualMySQLError(QStringLiteral("Error de Base de Datos") + QLatin1Char('\r') +
-                                e.Mensaje());
+    case 1205: // ER_LOCK_WAIT_TIMEOUT
+    case 1213: // ER_LOCK_DEADLOCK
+        throw EMutualBloqueo(detalle);
+    case 2006: // CR_SERVER_GONE_ERROR
+    case 2013: // CR_SERVER_LOST
+        throw EMutualConexionPerdida(detalle);
+    default:
+        throw EMutualMySQLError(detalle);
+    }
 }
 
 QString TMutualMySQL::TablaSecuencia(const QString &secuencia)
@@ -138,8 +148,7 @@ qint64 TMutualMySQL::SiguienteValor(const QString &secuencia)
         return m_bd->EjecutarYObtenerId(QStringLiteral("update ") + tabla +
                                         QStringLiteral(" set id=LAST_INSERT_ID(id+1)"));
     } catch (const EBDAccessError &e) {
-        ManejarErrorBD(e);
-        return -1;
+        FallaBD(e);
     }
 }
 
@@ -185,8 +194,7 @@ QDate TMutualMySQL::FechaServidor()
     try {
         return TextoAFecha(m_bd->ConsultarValor(QStringLiteral("SELECT NOW()")));
     } catch (const EBDAccessError &e) {
-        ManejarErrorBD(e);
-        return QDate();
+        FallaBD(e);
     }
 }
 

@@ -18,7 +18,7 @@ public:
     QString CondFechaDesde(const QString &campo, const QDate &fecha) const override;
     QString CondEntreFechas(const QString &campo, const QDate &desde,
                             const QDate &hasta) const override;
-    void ManejarErrorBD(const EBDAccessError &e) override;
+    [[noreturn]] void ManejarErrorBD(const EBDAccessError &e) override;
     qint64 SiguienteValor(const QString &secuencia) override;
     QString CondBooleana(const QString &campo, bool valor) const override;
     QString BooleanoSQL(bool valor) const override;

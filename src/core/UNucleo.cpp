@@ -6,12 +6,8 @@
 
 #include <QDir>
 #include <QSet>
-
-namespace {
-
-const QString kErrBD = QStringLiteral("Error de Base de Datos");
-
-} // namespace
+#include <chrono>
+#include <thread>
 
 TNucleo::TNucleo() = default;
 TNucleo::~TNucleo() = default;
@@ -27,13 +23,22 @@ QString TNucleo::RutaOrbeliaIni() const
     return QDir(carpeta).filePath(QStringLiteral("ORBELIA.INI"));
 }
 
+void TNucleo::FallaBD(const EBDAccessError &e)
+{
+    // 1213: the server chose this transaction as a deadlock victim and rolled it back; 1205: a
+    // lock wait timed out. Either way the unit can succeed when it runs again.
+    if (e.Codigo() == 1213 || e.Codigo() == 1205)
+        m_reintentarUnidad = true;
+    ManejarErrorBD(e);
+    throw ENucleoError(ConContexto(QStringLiteral("Error de Base de Datos"), e.Mensaje()));
+}
+
 PRecSet TNucleo::Consultar(const QString &sql)
 {
     try {
         return m_bd->Consultar(sql);
     } catch (const EBDAccessError &e) {
-        ManejarErrorBD(e);
-        return nullptr;
+        FallaBD(e);
     }
 }
 
@@ -42,18 +47,104 @@ QString TNucleo::ConsultarValor(const QString &sql)
     try {
         return m_bd->ConsultarValor(sql);
     } catch (const EBDAccessError &e) {
-        ManejarErrorBD(e);
-        return QString();
+        FallaBD(e);
     }
 }
 
 bool TNucleo::Ejecutar(const QString &sql)
 {
     try {
-        return m_bd->Ejecutar(sql);
+        m_bd->Ejecutar(sql);
+        return true;
     } catch (const EBDAccessError &e) {
-        ManejarErrorBD(e);
-        return false;
+        FallaBD(e);
+    }
+}
+
+qint64 TNucleo::EjecutarContando(const QString &sql)
+{
+    try {
+        return m_bd->EjecutarContando(sql);
+    } catch (const EBDAccessError &e) {
+        FallaBD(e);
+    }
+}
+
+// ---- transaction guard ----
+
+TTransaccion::TTransaccion(TNucleo &nucleo) : m_nucleo(nucleo)
+{
+    if (m_nucleo.m_nivelTransaccion == 0) {
+        m_nucleo.IniciarTransaccion();
+    } else {
+        m_puntoGuardado = QStringLiteral("orbelia_%1").arg(++m_nucleo.m_puntosGuardado);
+        m_nucleo.Ejecutar(QStringLiteral("SAVEPOINT ") + m_puntoGuardado);
+    }
+    ++m_nucleo.m_nivelTransaccion;
+}
+
+void TTransaccion::Confirmar()
+{
+    if (m_terminada)
+        return;
+    if (m_puntoGuardado.isEmpty())
+        m_nucleo.ConfirmarTransaccion();
+    else
+        m_nucleo.Ejecutar(QStringLiteral("RELEASE SAVEPOINT ") + m_puntoGuardado);
+    m_terminada = true;
+    --m_nucleo.m_nivelTransaccion;
+}
+
+TTransaccion::~TTransaccion()
+{
+    if (m_terminada)
+        return;
+    --m_nucleo.m_nivelTransaccion;
+    try {
+        if (m_puntoGuardado.isEmpty()) {
+            m_nucleo.AnularTransaccion();
+        } else {
+            m_nucleo.Ejecutar(QStringLiteral("ROLLBACK TO SAVEPOINT ") + m_puntoGuardado);
+            m_nucleo.Ejecutar(QStringLiteral("RELEASE SAVEPOINT ") + m_puntoGuardado);
+        }
+    } catch (const std::exception &) {
+        // The failure that brought us here is the one to report; after a deadlock the server
+        // has already rolled back and the savepoint is gone.
+    }
+    m_nucleo.OlvidarTransaccion();
+}
+
+// ---- units of work ----
+
+void TNucleo::OlvidarTransaccion()
+{
+    // Application sequences handed out inside the rolled-back work were never written.
+    m_cacheSecuencias.Limpiar();
+    m_comprobantesNuevos.clear();
+}
+
+void TNucleo::EjecutarEnTransaccion(const std::function<void()> &trabajo)
+{
+    if (m_nivelTransaccion > 0) {
+        // Part of an enclosing unit: that unit decides whether the whole runs again.
+        TTransaccion parte(*this);
+        trabajo();
+        parte.Confirmar();
+        return;
+    }
+    for (int intento = 1;; ++intento) {
+        m_reintentarUnidad = false;
+        try {
+            TTransaccion unidad(*this);
+            trabajo();
+            unidad.Confirmar();
+            return;
+        } catch (const std::exception &) {
+            if (!m_reintentarUnidad || intento >= kIntentosUnidad)
+                throw;
+        }
+        // A short, growing pause lets the other workstation finish first.
+        std::this_thread::sleep_for(std::chrono::milliseconds(15 * intento));
     }
 }
 
@@ -211,13 +302,9 @@ QString TNucleo::ValorONulo(const QString &texto)
 
 bool TNucleo::EsNumeracionPropia(const QString &tipo)
 {
-    try {
-        return EsVerdadero(ValorCacheado(
-            QStringLiteral("TCOMPROP") + tipo,
-            QStringLiteral("select propio from tipo_comprob where id_tipo_comprob = ") + Q(tipo)));
-    } catch (const ENucleoError &) {
-        return false;
-    }
+    return EsVerdadero(ValorCacheado(
+        QStringLiteral("TCOMPROP") + tipo,
+        QStringLiteral("select propio from tipo_comprob where id_tipo_comprob = ") + Q(tipo)));
 }
 
 qint64 TNucleo::ProximoNumero(const QString &tipo, const QString &letra, const QString &sucursal)
@@ -234,8 +321,7 @@ qint64 TNucleo::ProximoNumero(const QString &tipo, const QString &letra, const Q
                 .arg(Q(tipo), Q(letra), Q(sucursal)));
         return siguiente - 1;
     } catch (const EBDAccessError &e) {
-        ManejarErrorBD(e);
-        return -1;
+        FallaBD(e);
     }
 }
 
@@ -252,16 +338,18 @@ bool TNucleo::ExisteComprobante(const QString &tipo, const QString &letra, const
 
 // ---- vouchers and ledger lines ----
 
-// Runs a step of a voucher or ledger insert: any database failure, translated or not, becomes
-// the operation's own failure text followed by "Error de Base de Datos".
-template <class F> static auto PasoBD(const QString &fallo, F f) -> decltype(f())
+// Runs a step of a voucher or ledger insert: any failure becomes the operation's own failure
+// text followed by the reason ("Error de Base de Datos" and the server's words on a second line).
+template <class F> static auto PasoBD(TNucleo &n, const QString &fallo, F f) -> decltype(f())
 {
     try {
-        return f();
-    } catch (const EBDAccessError &) {
-        throw ENucleoError(ConContexto(fallo, kErrBD));
-    } catch (const ENucleoError &) {
-        throw ENucleoError(ConContexto(fallo, kErrBD));
+        try {
+            return f();
+        } catch (const EBDAccessError &e) {
+            n.FallaBD(e);
+        }
+    } catch (const ENucleoError &e) {
+        throw ENucleoError(ConContexto(fallo, e.Mensaje()));
     }
 }
 
@@ -272,8 +360,9 @@ QString TNucleo::AltaComprobante(const TDatosComprobante &d)
     // With own numbering the insert itself checks that no valid voucher has the number yet
     // (a counter out of step with the vouchers), saving a round trip per voucher.
     QString sinRepetir;
-    if (PasoBD(fallo, [&] { return EsNumeracionPropia(d.tipo); })) {
-        const qint64 n = PasoBD(fallo, [&] { return ProximoNumero(d.tipo, d.letra, d.sucursal); });
+    if (PasoBD(*this, fallo, [&] { return EsNumeracionPropia(d.tipo); })) {
+        const qint64 n =
+            PasoBD(*this, fallo, [&] { return ProximoNumero(d.tipo, d.letra, d.sucursal); });
         if (n < 0)
             throw ENucleoError(fallo);
         numero = QString::number(n);
@@ -285,7 +374,7 @@ QString TNucleo::AltaComprobante(const TDatosComprobante &d)
     } else {
         numero = d.numeroExterno.isEmpty() ? QStringLiteral("NULL") : Q(d.numeroExterno);
     }
-    const QString id = PasoBD(fallo, [&] {
+    const QString id = PasoBD(*this, fallo, [&] {
         return FormatearId(Id9, SiguienteValor(QStringLiteral("NucleoSeqIDComprobante")));
     });
     const QString origen = d.comprobOrigen.isEmpty() ? id : d.comprobOrigen;
@@ -328,7 +417,7 @@ QString TNucleo::AltaComprobante(const TDatosComprobante &d)
                     Q(equipo)}
             .join(QLatin1Char(',')) +
         sinRepetir;
-    if (PasoBD(fallo, [&] { return m_bd->EjecutarContando(sql); }) != 1)
+    if (PasoBD(*this, fallo, [&] { return m_bd->EjecutarContando(sql); }) != 1)
         throw ENucleoError(QStringLiteral("El comprobante ya existe en la Base de Datos"));
     m_comprobantesNuevos.insert(id);
     return id;
@@ -337,7 +426,8 @@ QString TNucleo::AltaComprobante(const TDatosComprobante &d)
 QString TNucleo::AltaAsiento(const TDatosAsiento &d)
 {
     const QString fallo = QStringLiteral("No se pudo generar el asiento");
-    const int sec = PasoBD(fallo, [&] { return SecuenciaAplicacion(d.aplComprob, d.aplCuota); });
+    const int sec =
+        PasoBD(*this, fallo, [&] { return SecuenciaAplicacion(d.aplComprob, d.aplCuota); });
     const QString sql =
         QStringLiteral("insert into asientos (comprob_origen, nro_pase, comprob_derivado, cuota, "
                        "f_aplicacion, id_cuenta_contable, id_tipo_analitica, id_analitica, "
@@ -360,7 +450,7 @@ QString TNucleo::AltaAsiento(const TDatosAsiento &d)
                     Q(d.observaciones)}
             .join(QLatin1Char(',')) +
         QLatin1Char(')');
-    if (!PasoBD(fallo, [&] { return m_bd->Ejecutar(sql); }))
+    if (!PasoBD(*this, fallo, [&] { return m_bd->Ejecutar(sql); }))
         throw ENucleoError(fallo);
     return d.comprobOrigen;
 }

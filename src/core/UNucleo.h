@@ -131,8 +131,9 @@ public:
     virtual QString CondFechaDesde(const QString &campo, const QDate &fecha) const = 0;
     virtual QString CondEntreFechas(const QString &campo, const QDate &desde,
                                     const QDate &hasta) const = 0;
-    // Translates a database failure: raises, or returns for a mere warning.
-    virtual void ManejarErrorBD(const EBDAccessError &e) = 0;
+    // Translates a database failure into the service object's errors by the server's error
+    // number. Always raises.
+    [[noreturn]] virtual void ManejarErrorBD(const EBDAccessError &e) = 0;
     virtual qint64 SiguienteValor(const QString &secuencia) = 0;
     virtual QString CondBooleana(const QString &campo, bool valor) const = 0;
     virtual QString BooleanoSQL(bool valor) const = 0;
@@ -143,8 +144,20 @@ public:
     virtual QString PeriodoDeFecha(const QString &texto) const = 0;
     virtual QDate FechaServidor() = 0;
 
+    // ---- units of work ----
+    // Runs a save as one unit of work. The outermost call opens the transaction and commits it;
+    // a call inside an open unit runs inside a savepoint of it. When the server gives up on a
+    // deadlock or a lock wait, the whole unit is rolled back and run again, a few times, before
+    // the failure is raised: the work must not change what a screen shows until it returns.
+    void EjecutarEnTransaccion(const std::function<void()> &trabajo);
+    // Attempts of a unit before a deadlock or lock wait is reported.
+    static constexpr int kIntentosUnidad = 4;
+    // Open transaction guards of this object (0: none).
+    int NivelTransaccion() const { return m_nivelTransaccion; }
+
     // ---- business (CMutual) ----
-    virtual int IniciarTransaccion() = 0;
+    // Plain transaction steps, used by the TTransaccion guard; the guard keeps the nesting.
+    virtual void IniciarTransaccion() = 0;
     virtual void ConfirmarTransaccion() = 0;
     virtual void AnularTransaccion() = 0;
     virtual bool EnTransaccion() = 0;
@@ -245,17 +258,31 @@ public:
     // Lookup cache, for area operations that keep their own keyed values.
     TCache &CacheBusquedas() { return m_cache; }
 
-    // For the area logic units that build their own statements: a database failure goes to
-    // ManejarErrorBD, and the neutral result is returned when it was only a warning.
+    // For the area logic units that build their own statements: a database failure is raised
+    // through ManejarErrorBD.
     PRecSet Consultar(const QString &sql);
     QString ConsultarValor(const QString &sql);
+    // True, or raises: a statement that changes no row has still succeeded.
     bool Ejecutar(const QString &sql);
+    // The number of rows the statement changed.
+    qint64 EjecutarContando(const QString &sql);
     // Cached read-through of a single value.
     QString ValorCacheado(const QString &clave, const QString &sql);
     static QString Q(const QString &valor); // quoted literal
 
+    // Raises a failure of the data layer through ManejarErrorBD, noting first whether it asks
+    // for the unit of work to be run again. For area units that call the data layer directly.
+    [[noreturn]] void FallaBD(const EBDAccessError &e);
+
 protected:
+    friend class TTransaccion;
+    // What a transaction left in the caches goes when it is rolled back.
+    void OlvidarTransaccion();
+
     PIBD m_bd;
+    int m_nivelTransaccion = 0;
+    int m_puntosGuardado = 0;
+    bool m_reintentarUnidad = false;
     TSessionBase *m_sesion = nullptr;
     TCache m_cache;
     TCache m_cacheSecuencias;
@@ -266,6 +293,25 @@ protected:
 
 private:
     bool ArchivarYBorrar(const QString &id);
+};
+
+// A transaction of the service object that is rolled back unless confirmed. Guards nest: the
+// outermost one opens and ends the transaction, an inner one works on a savepoint of it, so an
+// inner failure undoes only its own part (a START TRANSACTION inside an open transaction would
+// silently commit it).
+class TTransaccion
+{
+public:
+    explicit TTransaccion(TNucleo &nucleo);
+    ~TTransaccion();
+    TTransaccion(const TTransaccion &) = delete;
+    TTransaccion &operator=(const TTransaccion &) = delete;
+    void Confirmar();
+
+private:
+    TNucleo &m_nucleo;
+    QString m_puntoGuardado; // empty for the outermost guard
+    bool m_terminada = false;
 };
 
 // The single service object of a run, handed out by the registered factory.

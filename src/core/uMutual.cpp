@@ -39,13 +39,12 @@ CMutual::CMutual()
 
 CMutual::~CMutual() = default;
 
-int CMutual::IniciarTransaccion()
+void CMutual::IniciarTransaccion()
 {
     try {
-        return m_bd->IniciarTransaccion();
+        m_bd->IniciarTransaccion();
     } catch (const EBDAccessError &e) {
-        ManejarErrorBD(e);
-        return -1;
+        FallaBD(e);
     }
 }
 
@@ -54,7 +53,7 @@ void CMutual::ConfirmarTransaccion()
     try {
         m_bd->ConfirmarTransaccion();
     } catch (const EBDAccessError &e) {
-        ManejarErrorBD(e);
+        FallaBD(e);
     }
 }
 
@@ -63,7 +62,7 @@ void CMutual::AnularTransaccion()
     try {
         m_bd->AnularTransaccion();
     } catch (const EBDAccessError &e) {
-        ManejarErrorBD(e);
+        FallaBD(e);
     }
 }
 
@@ -72,8 +71,7 @@ bool CMutual::EnTransaccion()
     try {
         return m_bd->EnTransaccion();
     } catch (const EBDAccessError &e) {
-        ManejarErrorBD(e);
-        return false;
+        FallaBD(e);
     }
 }
 

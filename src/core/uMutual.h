@@ -14,6 +14,10 @@ ORBELIA_EXCEPCION(EMutualBajaComprobanteError, EMutualError);
 ORBELIA_EXCEPCION(EMutualClaveDuplicada, EMutualError);
 ORBELIA_EXCEPCION(EMutualMySQLError, EMutualError);
 ORBELIA_EXCEPCION(EMutualMySQLClaveDuplicada, EMutualClaveDuplicada);
+// The server gave up on a deadlock or a lock wait: the unit of work may be run again.
+ORBELIA_EXCEPCION(EMutualBloqueo, EMutualMySQLError);
+// The connection with the server was lost.
+ORBELIA_EXCEPCION(EMutualConexionPerdida, EMutualMySQLError);
 
 class CMutual;
 
@@ -46,7 +50,7 @@ public:
     CMutual();
     ~CMutual() override;
 
-    int IniciarTransaccion() override;
+    void IniciarTransaccion() override;
     void ConfirmarTransaccion() override;
     void AnularTransaccion() override;
     bool EnTransaccion() override;
@@ -80,34 +84,3 @@ protected:
 
 // The one service object of the run (nothing before the main window creates it).
 CMutual *MutualActual();
-
-// A transaction of the service object that is rolled back unless confirmed.
-class TTransaccion
-{
-public:
-    explicit TTransaccion(TNucleo &nucleo) : m_nucleo(nucleo)
-    {
-        if (m_nucleo.IniciarTransaccion() < 0)
-            throw ENucleoError(QStringLiteral("No se pudo iniciar la transacción"));
-    }
-    ~TTransaccion()
-    {
-        if (!m_confirmada) {
-            try {
-                m_nucleo.AnularTransaccion();
-            } catch (...) {
-            }
-        }
-    }
-    TTransaccion(const TTransaccion &) = delete;
-    TTransaccion &operator=(const TTransaccion &) = delete;
-    void Confirmar()
-    {
-        m_nucleo.ConfirmarTransaccion();
-        m_confirmada = true;
-    }
-
-private:
-    TNucleo &m_nucleo;
-    bool m_confirmada = false;
-};

@@ -105,7 +105,11 @@ TEST_F(NucleoTest, ComprobanteRepetidoYFallaDeBase)
         mutual->AltaComprobante(d);
         FAIL();
     } catch (const ENucleoError &e) {
-        EXPECT_EQ(e.Mensaje(), "No se pudo generar el comprobante. Error de Base de Datos");
+        // The generic text, and the server's reason on a second line.
+        EXPECT_TRUE(
+            e.Mensaje().startsWith("No se pudo generar el comprobante. Error de Base de Datos\n"))
+            << e.Mensaje();
+        EXPECT_TRUE(e.Mensaje().contains("Data too long for column 'letra'")) << e.Mensaje();
     }
 }
 

@@ -22,25 +22,40 @@ TEST(Dialecto, CondicionesDePeriodoTerminanElUltimoDiaDelCalendario)
     EXPECT_TRUE(m.TextoAFecha("  /  /    ").isNull());
 }
 
-TEST(Dialecto, TraduccionDeErroresDeLaBase)
+TEST(Dialecto, TraduccionDeErroresDeLaBasePorNumero)
 {
     TMutualMySQL m;
+    // The server's error number decides, not the words of the message.
+    const QString razon = "Error al realizar la consulta a la Base de Datos. Algo";
     try {
-        m.ManejarErrorBD(EBDAccessError("Error al realizar la consulta a la Base de Datos. "
-                                        "Duplicate entry '1' for key 'PRIMARY'",
-                                        1062));
+        m.ManejarErrorBD(EBDAccessError(razon, 1062));
         FAIL();
     } catch (const EMutualClaveDuplicada &e) {
         EXPECT_NE(dynamic_cast<const EMutualMySQLClaveDuplicada *>(&e), nullptr);
         EXPECT_EQ(e.Mensaje(), "Clave duplicada");
     }
-    try {
-        m.ManejarErrorBD(EBDAccessError("Error X. Table 'x' doesn't exist"));
-        FAIL();
-    } catch (const EMutualMySQLError &e) {
-        EXPECT_EQ(e.Mensaje(), "Error de Base de Datos\rError X. Table 'x' doesn't exist");
+    struct Caso
+    {
+        unsigned codigo;
+        const char *clase;
+    };
+    for (const Caso &c : {Caso{1205, "bloqueo"}, Caso{1213, "bloqueo"}, Caso{2006, "conexion"},
+                          Caso{2013, "conexion"}, Caso{1146, "general"}, Caso{0, "general"}}) {
+        try {
+            m.ManejarErrorBD(EBDAccessError("Duplicate entry, Warning: " + razon, c.codigo));
+            ADD_FAILURE() << c.codigo;
+        } catch (const EMutualClaveDuplicada &) {
+            ADD_FAILURE() << c.codigo << ": the text must not decide";
+        } catch (const EMutualMySQLError &e) {
+            const bool bloqueo = dynamic_cast<const EMutualBloqueo *>(&e) != nullptr;
+            const bool conexion = dynamic_cast<const EMutualConexionPerdida *>(&e) != nullptr;
+            EXPECT_EQ(bloqueo, QString(c.clase) == "bloqueo") << c.codigo;
+            EXPECT_EQ(conexion, QString(c.clase) == "conexion") << c.codigo;
+            // The generic text, then the server's reason on a second line.
+            EXPECT_EQ(e.Mensaje(), "Error de Base de Datos\nDuplicate entry, Warning: " + razon)
+                << c.codigo;
+        }
     }
-    EXPECT_NO_THROW(m.ManejarErrorBD(EBDAccessError("Warning: data truncated")));
 }
 
 TEST(Fabrica, EntregaLaUnicaInstanciaPorSusDosIdentificadores)
