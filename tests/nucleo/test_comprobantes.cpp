@@ -3,8 +3,6 @@
 
 #include <thread>
 
-BaseDePrueba *NucleoTest::base = nullptr;
-
 namespace {
 
 TDatosComprobante Recibo(TNucleo &n)

@@ -6,6 +6,14 @@ namespace {
 class Libro : public NucleoTest
 {
 protected:
+    // These tests write only the member's side of each voucher: what the open items and the
+    // drop read. The balance of whole vouchers is checked where vouchers are posted.
+    void SetUp() override
+    {
+        NucleoTest::SetUp();
+        verificarBalance = false;
+    }
+
     QString socio = "00100042";
 
     // A voucher of the member with its own numbering off.

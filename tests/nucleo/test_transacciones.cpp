@@ -1,0 +1,221 @@
+// Units of work on the real server: nesting through savepoints, the run again after a deadlock,
+// and the caches a rolled-back unit must not leave behind.
+#include "Fixture.h"
+
+#include <atomic>
+#include <thread>
+
+namespace {
+
+TDatosComprobante Recibo(TNucleo &n, const QString &socio)
+{
+    TDatosComprobante d;
+    d.tipo = n.Definicion("TCOM_RECIBO");
+    d.letra = n.Definicion("LCOM_RECIBO");
+    d.sucursal = "0001";
+    d.fechaContable = QDate(2026, 4, 30);
+    d.fechaEmision = QDate(2026, 4, 30);
+    d.tipoAnalitica = n.Definicion("TANA_SOCIO");
+    d.idAnalitica = socio;
+    d.importe = Currency::DesdeCentavos(1000);
+    d.tipoAlta = n.Definicion("TALTA_ORIGEN");
+    return d;
+}
+
+// A balanced voucher of the member: the member's item and its counterpart.
+QString ReciboConAsientos(TNucleo &n, const QString &socio)
+{
+    const QString id = n.AltaComprobante(Recibo(n, socio));
+    for (QChar dh : {QLatin1Char('D'), QLatin1Char('H')}) {
+        TDatosAsiento a;
+        a.comprobOrigen = id;
+        a.nroPase = dh == QLatin1Char('D') ? 1 : 2;
+        a.comprobDerivado = id;
+        a.cuota = 1;
+        a.fAplicacion = QDate(2026, 4, 30);
+        a.cuenta = dh == QLatin1Char('D') ? "1001" : "4001";
+        a.tipoAnalitica = n.Definicion("TANA_SOCIO");
+        a.idAnalitica = socio;
+        a.debeHaber = dh;
+        a.importe = Currency::DesdeCentavos(1000);
+        a.aplComprob = id;
+        a.aplCuota = 1;
+        n.AltaAsiento(a);
+    }
+    return id;
+}
+
+} // namespace
+
+TEST_F(NucleoTest, UnidadesAnidadasUsanPuntosDeGuardado)
+{
+    const QString cuenta = "select count(*) from comprobantes where id_analitica='%1'";
+    // An inner failure undoes only the inner part; the outer unit commits the rest.
+    QString externo, interno;
+    mutual->EjecutarEnTransaccion([&] {
+        externo = ReciboConAsientos(*mutual, "00100501");
+        EXPECT_EQ(mutual->NivelTransaccion(), 1);
+        try {
+            mutual->EjecutarEnTransaccion([&] {
+                EXPECT_EQ(mutual->NivelTransaccion(), 2);
+                interno = ReciboConAsientos(*mutual, "00100502");
+                throw EMutualError("falla adentro");
+            });
+            ADD_FAILURE();
+        } catch (const EMutualError &) {
+        }
+        // Still inside the outer transaction, not committed by a second START TRANSACTION.
+        EXPECT_TRUE(mutual->EnTransaccion());
+    });
+    EXPECT_EQ(mutual->NivelTransaccion(), 0);
+    EXPECT_FALSE(mutual->EnTransaccion());
+    EXPECT_EQ(Valor1(cuenta.arg("00100501")), "1");
+    EXPECT_EQ(Valor1(cuenta.arg("00100502")), "0");
+    EXPECT_EQ(Valor1("select count(*) from asientos where comprob_origen='" + interno + "'"), "0");
+
+    // A failure of the outer unit after the inner one succeeded rolls back the whole.
+    EXPECT_THROW(mutual->EjecutarEnTransaccion([&] {
+        ReciboConAsientos(*mutual, "00100503");
+        mutual->EjecutarEnTransaccion([&] { ReciboConAsientos(*mutual, "00100504"); });
+        throw EMutualError("falla afuera");
+    }),
+                 EMutualError);
+    EXPECT_EQ(Valor1(cuenta.arg("00100503")), "0");
+    EXPECT_EQ(Valor1(cuenta.arg("00100504")), "0");
+    EXPECT_EQ(mutual->NivelTransaccion(), 0);
+
+    // Plain guards nest the same way.
+    {
+        TTransaccion afuera(*mutual);
+        ReciboConAsientos(*mutual, "00100505");
+        {
+            TTransaccion adentro(*mutual);
+            ReciboConAsientos(*mutual, "00100506");
+        } // not confirmed: back to its savepoint
+        afuera.Confirmar();
+    }
+    EXPECT_EQ(Valor1(cuenta.arg("00100505")), "1");
+    EXPECT_EQ(Valor1(cuenta.arg("00100506")), "0");
+}
+
+TEST_F(NucleoTest, UnidadInterrumpidaPorUnBloqueoMutuoSeVuelveAEjecutar)
+{
+    Ejecutar("insert into numeros_comprobantes (id_tipo_comprob,letra,nro_sucursal,prox_nro) "
+             "values ('DLA','X','0001',0),('DLB','X','0001',0)");
+    std::shared_ptr<CBDAccess> conexion2;
+    auto otro = OtroPuesto(conexion2);
+
+    // Each workstation takes the two rows in the opposite order; both wait at the middle on
+    // their first attempt, so one of them is chosen as the deadlock victim.
+    std::atomic<int> enElMedio{0};
+    std::atomic<int> intentos{0};
+    auto trabajo = [&](TMutualMySQL &m, const char *primero, const char *segundo) {
+        bool primeraVez = true;
+        m.EjecutarEnTransaccion([&] {
+            ++intentos;
+            const QString sql = "update numeros_comprobantes set prox_nro=prox_nro+1 where "
+                                "id_tipo_comprob='%1'";
+            m.Ejecutar(sql.arg(primero));
+            if (primeraVez) {
+                primeraVez = false;
+                ++enElMedio;
+                for (int i = 0; i < 500 && enElMedio < 2; ++i)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            m.Ejecutar(sql.arg(segundo));
+        });
+    };
+    std::exception_ptr falla1, falla2;
+    std::thread t1([&] {
+        try {
+            trabajo(*mutual, "DLA", "DLB");
+        } catch (...) {
+            falla1 = std::current_exception();
+        }
+    });
+    std::thread t2([&] {
+        try {
+            trabajo(*otro, "DLB", "DLA");
+        } catch (...) {
+            falla2 = std::current_exception();
+        }
+    });
+    t1.join();
+    t2.join();
+    EXPECT_FALSE(falla1);
+    EXPECT_FALSE(falla2);
+    // Both saves committed; one of them ran twice.
+    EXPECT_EQ(Valor1("select prox_nro from numeros_comprobantes where id_tipo_comprob='DLA'"), "2");
+    EXPECT_EQ(Valor1("select prox_nro from numeros_comprobantes where id_tipo_comprob='DLB'"), "2");
+    EXPECT_EQ(intentos.load(), 3);
+}
+
+TEST_F(NucleoTest, UnBloqueoQueNoCedeSeInformaDespuesDeLosReintentos)
+{
+    Ejecutar("insert into numeros_comprobantes (id_tipo_comprob,letra,nro_sucursal,prox_nro) "
+             "values ('DLC','X','0001',0)");
+    std::shared_ptr<CBDAccess> conexion2;
+    auto otro = OtroPuesto(conexion2);
+    // Another workstation holds the row for the whole test.
+    otro->IniciarTransaccion();
+    otro->Ejecutar("update numeros_comprobantes set prox_nro=prox_nro+1 where "
+                   "id_tipo_comprob='DLC'");
+    Ejecutar("set session innodb_lock_wait_timeout=1");
+    int intentos = 0;
+    try {
+        mutual->EjecutarEnTransaccion([&] {
+            ++intentos;
+            mutual->Ejecutar("update numeros_comprobantes set prox_nro=prox_nro+10 where "
+                             "id_tipo_comprob='DLC'");
+        });
+        ADD_FAILURE();
+    } catch (const EMutualBloqueo &e) {
+        EXPECT_TRUE(e.Mensaje().startsWith("Error de Base de Datos\n")) << e.Mensaje();
+    }
+    EXPECT_EQ(intentos, TNucleo::kIntentosUnidad);
+    otro->AnularTransaccion();
+    EXPECT_EQ(Valor1("select prox_nro from numeros_comprobantes where id_tipo_comprob='DLC'"), "0");
+    // Other failures are not run again.
+    intentos = 0;
+    EXPECT_THROW(mutual->EjecutarEnTransaccion([&] {
+        ++intentos;
+        mutual->Ejecutar("insert into tabla_que_no_existe values (1)");
+    }),
+                 EMutualMySQLError);
+    EXPECT_EQ(intentos, 1);
+}
+
+TEST_F(NucleoTest, UnaUnidadDeshechaNoDejaSecuenciasDeAplicacion)
+{
+    const QString id = ReciboConAsientos(*mutual, "00100510"); // item id/1 has sequences 1, 2
+    auto linea = [&](const QChar dh) {
+        TDatosAsiento a;
+        a.comprobOrigen = id;
+        a.nroPase = 9;
+        a.comprobDerivado = id;
+        a.cuota = 1;
+        a.fAplicacion = QDate(2026, 5, 1);
+        a.cuenta = "1001";
+        a.tipoAnalitica = mutual->Definicion("TANA_SOCIO");
+        a.idAnalitica = "00100510";
+        a.debeHaber = dh;
+        a.importe = Currency::DesdeCentavos(500);
+        a.aplComprob = id;
+        a.aplCuota = 1;
+        return a;
+    };
+    EXPECT_THROW(mutual->EjecutarEnTransaccion([&] {
+        mutual->AltaAsiento(linea('H'));
+        mutual->AltaAsiento(linea('D'));
+        throw EMutualError("el usuario canceló");
+    }),
+                 EMutualError);
+    mutual->EjecutarEnTransaccion([&] {
+        mutual->AltaAsiento(linea('H'));
+        mutual->AltaAsiento(linea('D'));
+    });
+    EXPECT_EQ(Valor1("select group_concat(sec_aplicacion order by sec_aplicacion) from asientos "
+                     "where apl_comprob='" +
+                     id + "'"),
+              "1,2,3,4");
+}
