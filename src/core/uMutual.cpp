@@ -8,25 +8,20 @@
 #include <QDir>
 #include <QLocale>
 
-// ---- processor registry ----
+// ---- collection orders ----
 
-std::map<QString, TRegistroProcesadores::Fabrica> &TRegistroProcesadores::Tabla()
+namespace {
+IAnulacionOrdenesCobranza *g_anulacionOrdenes = nullptr;
+} // namespace
+
+IAnulacionOrdenesCobranza *IAnulacionOrdenesCobranza::Instalada()
 {
-    static std::map<QString, Fabrica> tabla;
-    return tabla;
+    return g_anulacionOrdenes;
 }
 
-void TRegistroProcesadores::Registrar(const QString &nombre, Fabrica fabrica)
+void IAnulacionOrdenesCobranza::Instalar(IAnulacionOrdenesCobranza *anulacion)
 {
-    Tabla()[nombre] = std::move(fabrica);
-}
-
-std::unique_ptr<IAnuladorOrdenCobranza> TRegistroProcesadores::Crear(const QString &nombre)
-{
-    auto it = Tabla().find(nombre);
-    if (it == Tabla().end())
-        return nullptr;
-    return it->second();
+    g_anulacionOrdenes = anulacion;
 }
 
 // ---- CMutual ----
@@ -168,11 +163,11 @@ bool CMutual::BajaComprobante(const QString &id)
                     canal->Tiene(QStringLiteral("procesador_cobranza"))
                         ? Valor(canal.get(), QStringLiteral("procesador_cobranza"))
                         : QString();
-                auto procesador = TRegistroProcesadores::Crear(nombre);
-                if (!procesador)
+                auto *anulacion = IAnulacionOrdenesCobranza::Instalada();
+                if (!anulacion)
                     throw EMutualBajaComprobanteError(
                         QStringLiteral("No se conoce el procesador de cobranza '%1'").arg(nombre));
-                seguir = procesador->AnularOrden(*this, id);
+                seguir = anulacion->AnularOrden(*this, nombre, id);
             }
         }
     } else if (tipo == Definicion(QStringLiteral("TCOM_OCOMPRA")) ||

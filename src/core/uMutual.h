@@ -5,9 +5,6 @@
 
 #include "core/UNucleo.h"
 
-#include <functional>
-#include <map>
-
 ORBELIA_EXCEPCION(EMutualError, ENucleoError);
 ORBELIA_EXCEPCION(EMutualCierreError, EMutualError);
 ORBELIA_EXCEPCION(EMutualBajaComprobanteError, EMutualError);
@@ -21,27 +18,19 @@ ORBELIA_EXCEPCION(EMutualConexionPerdida, EMutualMySQLError);
 
 class CMutual;
 
-// What the voucher drop needs of a collection processor: annulling one of its orders.
-class IAnuladorOrdenCobranza
+// What the voucher drop needs of the collections area: annulling a collection order through the
+// processor named in the employer's or bank's row. The collections area installs it.
+class IAnulacionOrdenesCobranza
 {
 public:
-    virtual ~IAnuladorOrdenCobranza() = default;
-    // True when the order was annulled and the drop may go on.
-    virtual bool AnularOrden(CMutual &mutual, const QString &idComprob) = 0;
-};
-
-// Collection processors by the name stored in the employer's or bank's row. The collections
-// area registers its processors here.
-class TRegistroProcesadores
-{
-public:
-    using Fabrica = std::function<std::unique_ptr<IAnuladorOrdenCobranza>()>;
-    static void Registrar(const QString &nombre, Fabrica fabrica);
-    // Nothing when no processor has that name.
-    static std::unique_ptr<IAnuladorOrdenCobranza> Crear(const QString &nombre);
-
-private:
-    static std::map<QString, Fabrica> &Tabla();
+    virtual ~IAnulacionOrdenesCobranza() = default;
+    // True when the order was annulled and the drop may go on; EMutualBajaComprobanteError
+    // when no processor has that name.
+    virtual bool AnularOrden(CMutual &mutual, const QString &procesador,
+                             const QString &idComprob) = 0;
+    // The installed one, or nothing while the collections area is not part of the program.
+    static IAnulacionOrdenesCobranza *Instalada();
+    static void Instalar(IAnulacionOrdenesCobranza *anulacion);
 };
 
 class CMutual : public TNucleo

@@ -1,6 +1,8 @@
 // Open items (ConsultarSaldos) and the voucher drop, core and business steps.
 #include "Fixture.h"
 
+#include "collections/URegistroProcesadores.h"
+
 namespace {
 
 class Libro : public NucleoTest
