@@ -4,8 +4,11 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <mysql.h>
 #include <stdexcept>
 #include <string>
@@ -44,6 +47,19 @@ void Ejecutar(MYSQL *m, const QByteArray &sql)
     } while (estado == 0);
 }
 
+QString PrimerValor(MYSQL *m, const QByteArray &sql)
+{
+    if (mysql_real_query(m, sql.constData(), sql.size()) != 0)
+        throw std::runtime_error(std::string("Error de SQL: ") + mysql_error(m));
+    MYSQL_RES *r = mysql_store_result(m);
+    if (!r)
+        throw std::runtime_error(std::string("Error de SQL: ") + mysql_error(m));
+    MYSQL_ROW fila = mysql_fetch_row(r);
+    const QString valor = fila && fila[0] ? QString::fromUtf8(fila[0]) : QString();
+    mysql_free_result(r);
+    return valor;
+}
+
 } // namespace
 
 QString BaseDePrueba::Servidor()
@@ -79,15 +95,29 @@ BaseDePrueba::BaseDePrueba(Opciones opciones)
         throw;
     }
     mysql_close(m);
-    if (opciones.schema)
-        CargarArchivo(RutaFuente(QStringLiteral("data/schema.sql")));
-    if (opciones.instalacion)
-        CargarArchivo(RutaFuente(QStringLiteral("data/instalacion.sql")));
-    if (opciones.demo)
-        CargarArchivo(RutaFuente(QStringLiteral("data/demo.sql")));
+    try {
+        if (opciones.versionBase) {
+            CargarArchivo(ScriptsDeActualizacion().value(0));
+        } else if (opciones.schema) {
+            CargarArchivo(RutaFuente(QStringLiteral("data/schema.sql")));
+            AplicarActualizaciones();
+        }
+        if (opciones.instalacion)
+            CargarArchivo(RutaFuente(QStringLiteral("data/instalacion.sql")));
+        if (opciones.demo)
+            CargarArchivo(RutaFuente(QStringLiteral("data/demo.sql")));
+    } catch (...) {
+        Eliminar(); // no destructor runs for a constructor that throws
+        throw;
+    }
 }
 
 BaseDePrueba::~BaseDePrueba()
+{
+    Eliminar();
+}
+
+void BaseDePrueba::Eliminar() const noexcept
 {
     try {
         MYSQL *m = Conectar(QString(), false);
@@ -124,4 +154,65 @@ void BaseDePrueba::CargarArchivo(const QString &ruta) const
     if (sql.trimmed().isEmpty())
         return;
     EjecutarScript(QString::fromUtf8(sql));
+}
+
+int BaseDePrueba::Version() const
+{
+    MYSQL *m = Conectar(m_nombre, false);
+    try {
+        const QByteArray tablas = "select count(*) from information_schema.tables where "
+                                  "table_schema=database()";
+        int version = 0;
+        if (PrimerValor(m, tablas).toInt() > 0)
+            version = PrimerValor(m, tablas + " and table_name='versiones'").toInt() == 0
+                          ? 1
+                          : PrimerValor(m, "select ifnull(max(version),0) from versiones").toInt();
+        mysql_close(m);
+        return version;
+    } catch (...) {
+        mysql_close(m);
+        throw;
+    }
+}
+
+QStringList BaseDePrueba::ScriptsDeActualizacion()
+{
+    const QDir dir(RutaFuente(QStringLiteral("data/actualizaciones")));
+    static const QRegularExpression nombre(QStringLiteral("^(\\d{4})-.+\\.sql$"));
+    QStringList scripts;
+    for (const QString &archivo :
+         dir.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name)) {
+        const auto m = nombre.match(archivo);
+        if (!m.hasMatch())
+            continue;
+        if (m.captured(1).toInt() != scripts.size() + 1)
+            throw std::runtime_error("data/actualizaciones/ salta de la versión " +
+                                     std::to_string(scripts.size()) + " a " +
+                                     archivo.toStdString());
+        scripts << dir.filePath(archivo);
+    }
+    if (scripts.isEmpty())
+        throw std::runtime_error("No hay scripts en " + dir.path().toStdString());
+    return scripts;
+}
+
+int BaseDePrueba::AplicarActualizaciones() const
+{
+    const QStringList scripts = ScriptsDeActualizacion();
+    int aplicados = 0;
+    for (int numero = Version() + 1; numero <= scripts.size(); ++numero) {
+        const QString &script = scripts[numero - 1];
+        try {
+            CargarArchivo(script);
+        } catch (const std::exception &e) {
+            throw std::runtime_error(QFileInfo(script).fileName().toStdString() +
+                                     " falló: " + e.what());
+        }
+        if (Version() != numero)
+            throw std::runtime_error(QFileInfo(script).fileName().toStdString() +
+                                     " no registró la versión " + std::to_string(numero) +
+                                     " en versiones");
+        ++aplicados;
+    }
+    return aplicados;
 }

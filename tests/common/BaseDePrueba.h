@@ -1,6 +1,7 @@
 #pragma once
 // A uniquely named database on the private MariaDB server (scripts/db), created from
-// data/schema.sql and data/instalacion.sql (and optionally data/demo.sql) and dropped at the end.
+// data/schema.sql plus the upgrade scripts numbered above the version it records (normally
+// none), then data/instalacion.sql (and optionally data/demo.sql), and dropped at the end.
 // Server address from ORBELIA_DB_HOST / ORBELIA_DB_PORT (127.0.0.1:3316 by default).
 
 #include <QString>
@@ -14,6 +15,9 @@ public:
         bool schema = true;
         bool instalacion = true;
         bool demo = false;
+        // data/actualizaciones/0001-base.sql instead of data/schema.sql: the schema of
+        // version 1, as older installations have it, with no upgrade applied.
+        bool versionBase = false;
     };
     BaseDePrueba();
     explicit BaseDePrueba(Opciones opciones);
@@ -28,10 +32,21 @@ public:
     void EjecutarScript(const QString &sql) const;
     void CargarArchivo(const QString &ruta) const;
 
+    // The schema version the database records: the highest row of versiones; 1 when it has
+    // tables but no versiones; 0 when it has no tables.
+    int Version() const;
+    // Applies, in order, the upgrade scripts numbered above Version(); each must record its own
+    // number. Answers how many it applied.
+    int AplicarActualizaciones() const;
+    // data/actualizaciones/NNNN-*.sql in order; throws unless numbered 1, 2, 3… without gaps.
+    static QStringList ScriptsDeActualizacion();
+
     static QString Servidor();
     static QString Puerto();
     static QString RutaFuente(const QString &relativa);
 
 private:
+    void Eliminar() const noexcept;
+
     QString m_nombre;
 };
