@@ -1,7 +1,7 @@
 // Open items (ConsultarSaldos) and the voucher drop, core and business steps.
 #include "Fixture.h"
 
-#include "collections/URegistroProcesadores.h"
+#include "collections/UProcesadoresCobranza.h"
 
 namespace {
 

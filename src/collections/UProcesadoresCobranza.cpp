@@ -1,4 +1,4 @@
-#include "collections/URegistroProcesadores.h"
+#include "collections/UProcesadoresCobranza.h"
 
 namespace {
 
