@@ -4,10 +4,34 @@
 #include "data/bdaccessClass.h"
 #include "data/uSQL.h"
 
+#include <arpa/inet.h>
+#include <barrier>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <thread>
+#include <unistd.h>
 
 namespace {
+
+bool EsConexionPerdida(unsigned codigo)
+{
+    return codigo == 2006 || codigo == 2013;
+}
+
+// A loopback port nobody listens on.
+QString PuertoSinServidor()
+{
+    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t largo = sizeof a;
+    ::bind(s, reinterpret_cast<sockaddr *>(&a), sizeof a);
+    ::getsockname(s, reinterpret_cast<sockaddr *>(&a), &largo);
+    ::close(s);
+    return QString::number(ntohs(a.sin_port));
+}
 
 class BDAccess : public ::testing::Test
 {
@@ -23,7 +47,10 @@ protected:
             "INSERT INTO personas VALUES (1,'PEREZ, JUAN',5,0.1234,1.5,'2004-03-01',"
             "'2004-03-01 10:20:30'),"
             "(2,'ÑANDU, JOSÉ',NULL,0.6,NULL,NULL,'2004-03-02 11:00:00'),"
-            "(3,'GOMEZ',1234.5,NULL,-2.25,'1999-12-31','2004-03-03 00:00:00');"));
+            "(3,'GOMEZ',1234.5,NULL,-2.25,'1999-12-31','2004-03-03 00:00:00');"
+            "CREATE TABLE filas (id INT PRIMARY KEY, v INT) ENGINE=InnoDB;"
+            "INSERT INTO filas VALUES (1,0),(2,0);"
+            "CREATE TABLE escritas (id INT PRIMARY KEY) ENGINE=InnoDB;"));
     }
     static void TearDownTestSuite()
     {
@@ -32,8 +59,18 @@ protected:
     }
     void SetUp() override
     {
-        bd = std::make_shared<CBDAccess>();
-        ASSERT_TRUE(bd->Conectar(base->CadenaConexion()));
+        bd = Conexion();
+        bd->Ejecutar("DELETE FROM escritas");
+    }
+    static std::shared_ptr<CBDAccess> Conexion()
+    {
+        auto c = std::make_shared<CBDAccess>();
+        EXPECT_TRUE(c->Conectar(base->CadenaConexion()));
+        return c;
+    }
+    static QString Escritas(CBDAccess &c)
+    {
+        return c.ConsultarValor("SELECT IFNULL(GROUP_CONCAT(id ORDER BY id), '') FROM escritas");
     }
 
     static BaseDePrueba *base;
@@ -61,8 +98,54 @@ TEST_F(BDAccess, ConexionImposibleDaElMensajeDeApertura)
     } catch (const EBDAccessError &e) {
         EXPECT_TRUE(e.Mensaje().startsWith("Error al abrir una conexión con la Base de Datos. "))
             << e.Mensaje().toStdString();
+        EXPECT_EQ(e.Codigo(), 1049u) << "base de datos desconocida";
     }
     EXPECT_FALSE(otra->EstaConectado());
+}
+
+TEST_F(BDAccess, LaSesionTieneElModoEstrictoYUtf8mb4)
+{
+    EXPECT_EQ(bd->ConsultarValor("SELECT @@session.sql_mode"), CBDAccess::kModoSQL);
+    EXPECT_EQ(bd->ConsultarValor("SELECT @@session.character_set_connection"), "utf8mb4");
+    EXPECT_EQ(bd->ConsultarValor("SELECT @@session.character_set_results"), "utf8mb4");
+    try {
+        bd->Ejecutar("UPDATE personas SET nombre=REPEAT('X', 61) WHERE id=3");
+        FAIL() << "un texto demasiado largo no se corta";
+    } catch (const EBDAccessError &e) {
+        EXPECT_EQ(e.Codigo(), 1406u) << e.Mensaje().toStdString();
+    }
+    EXPECT_EQ(bd->ConsultarValor("SELECT nombre FROM personas WHERE id=3"), "GOMEZ");
+}
+
+TEST_F(BDAccess, UnPuertoConfiguradoEsSiempreTcp)
+{
+    const QString servidor = BaseDePrueba::Servidor();
+    if (servidor != "127.0.0.1" && servidor != "localhost")
+        GTEST_SKIP() << "el servidor de pruebas no está en esta máquina";
+    // "localhost" with the port: the server sees an address and a port, not a socket.
+    auto local = GetClass();
+    local->Conectar(
+        ArmarCadenaConexion(base->Nombre(), "orbelia", "localhost", BaseDePrueba::Puerto()));
+    EXPECT_EQ(local->ConsultarValor("SELECT @@port"), BaseDePrueba::Puerto());
+    const QString origen = local->ConsultarValor(
+        "SELECT host FROM information_schema.processlist WHERE id=CONNECTION_ID()");
+    EXPECT_TRUE(origen.startsWith("127.0.0.1:") || origen.startsWith("::1:"))
+        << origen.toStdString();
+    // A port nobody listens on fails: it is not taken as "the default socket". A port that is not
+    // a number is refused before anything is tried.
+    for (const QString &puerto : {PuertoSinServidor(), QString("33o6")}) {
+        auto otra = GetClass();
+        try {
+            otra->Conectar(ArmarCadenaConexion(base->Nombre(), "orbelia", "localhost", puerto));
+            ADD_FAILURE() << "se conectó con el puerto " << puerto.toStdString();
+        } catch (const EBDAccessError &e) {
+            EXPECT_EQ(e.Codigo(), 2002u) << e.Mensaje().toStdString();
+            EXPECT_TRUE(
+                e.Mensaje().startsWith("Error al abrir una conexión con la Base de Datos. "));
+            EXPECT_FALSE(e.Mensaje().contains("socket")) << e.Mensaje().toStdString();
+        }
+        EXPECT_FALSE(otra->EstaConectado());
+    }
 }
 
 TEST_F(BDAccess, SinFilasNoHayCadenaYElValorEsVacio)
@@ -94,6 +177,65 @@ TEST_F(BDAccess, ConvierteCadaTipoASuTexto)
     EXPECT_EQ(Valor(p1, "ts"), "01/03/2004 10:20:30");
     EXPECT_EQ(Valor(p2, "ts"), "02/03/2004");
     EXPECT_EQ(bd->ConsultarValor("SELECT ts FROM personas WHERE id=1"), "01/03/2004");
+}
+
+TEST_F(BDAccess, NumerosSegunSuTipo)
+{
+    struct Caso
+    {
+        const char *tipo, *valor, *texto;
+    };
+    const Caso casos[] = {
+        {"DECIMAL(10,0)", "5", "5"},
+        {"DECIMAL(10,0)", "-120", "-120"},
+        {"DECIMAL(10,0)", "0", "0"},
+        {"DECIMAL(12,2)", "5", "5.00"},
+        {"DECIMAL(12,2)", "1234.5", "1234.50"},
+        {"DECIMAL(12,2)", "-0.05", "-0.05"},
+        {"DECIMAL(10,4)", "0.1234", "0.1234"},
+        {"DECIMAL(10,4)", "0.6000", "0.60"},
+        {"DECIMAL(10,4)", "2.5010", "2.501"},
+        {"DOUBLE", "0.1", "0.1"},
+        {"DOUBLE", "0.1e0 + 0.2e0", "0.3"},
+        {"DOUBLE", "1e0 / 3", "0.333333333333333"},
+        {"DOUBLE", "-2e0 / 3", "-0.666666666666667"},
+        {"DOUBLE", "1e20", "1e+20"},
+        {"DOUBLE", "2e15", "2e+15"},
+        {"DOUBLE", "123456789012345", "123456789012345"},
+        {"DOUBLE", "100", "100"},
+        {"DOUBLE", "-2.25", "-2.25"},
+        {"DOUBLE", "0.0001", "0.0001"},
+        {"DOUBLE", "0.00001", "1e-05"},
+        {"DOUBLE", "-0e0", "0"},
+        {"FLOAT", "0.1", "0.1"},
+        {"FLOAT", "1.5", "1.5"},
+        {"FLOAT", "3.14159265", "3.14159"},
+    };
+    bd->Ejecutar("CREATE TEMPORARY TABLE numeros (n INT PRIMARY KEY, d0 DECIMAL(10,0), "
+                 "d2 DECIMAL(12,2), d4 DECIMAL(10,4), dbl DOUBLE, flt FLOAT) ENGINE=InnoDB");
+    auto columna = [](const QString &tipo) {
+        return tipo == "DECIMAL(10,0)"   ? "d0"
+               : tipo == "DECIMAL(12,2)" ? "d2"
+               : tipo == "DECIMAL(10,4)" ? "d4"
+               : tipo == "DOUBLE"        ? "dbl"
+                                         : "flt";
+    };
+    int n = 0;
+    for (const Caso &c : casos) {
+        const QString col = columna(c.tipo);
+        bd->Ejecutar(QStringLiteral("INSERT INTO numeros (n, %1) VALUES (%2, %3)")
+                         .arg(col)
+                         .arg(++n)
+                         .arg(c.valor));
+        const QString sql = QStringLiteral("SELECT %1 FROM numeros WHERE n=%2").arg(col).arg(n);
+        EXPECT_EQ(bd->ConsultarValor(sql), c.texto) << c.tipo << " " << c.valor;
+        auto r = bd->Consultar(sql);
+        ASSERT_NE(r, nullptr);
+        EXPECT_EQ(Valor(r.get(), col), c.texto) << c.tipo << " " << c.valor << " (Consultar)";
+    }
+    // Sums of whole numbers come back as DECIMAL without decimals.
+    EXPECT_EQ(bd->ConsultarValor("SELECT SUM(n) FROM numeros WHERE n <= 3"), "6");
+    bd->Ejecutar("DROP TEMPORARY TABLE IF EXISTS numeros");
 }
 
 TEST_F(BDAccess, FechaHoraSinHoraEnLaPrimeraFilaDaSoloLaFecha)
@@ -158,6 +300,7 @@ TEST_F(BDAccess, FallosConSuClaseYSuTexto)
         FAIL();
     } catch (const EBDAccessErrorConsulta &e) {
         EXPECT_TRUE(e.Mensaje().startsWith("Error al realizar la consulta a la Base de Datos. "));
+        EXPECT_EQ(e.Codigo(), 1064u);
     }
     try {
         bd->Ejecutar("INSERT INTO personas (id) VALUES (1)");
@@ -173,7 +316,20 @@ TEST_F(BDAccess, FallosConSuClaseYSuTexto)
         FAIL();
     } catch (const EBDAccessError &e) {
         EXPECT_TRUE(e.Mensaje().startsWith("Error al ejecutar un comando en la Base de Datos. "));
+        EXPECT_EQ(e.Codigo(), 1146u);
     }
+    // A failure in the middle of a streamed result, after rows have arrived.
+    try {
+        bd->Consultar("SELECT (SELECT 1 FROM seq_1_to_2 x WHERE s.seq = 50000) AS v "
+                      "FROM seq_1_to_100000 s");
+        FAIL();
+    } catch (const EBDAccessError &e) {
+        EXPECT_TRUE(e.Mensaje().startsWith(
+            "Error al preparar el resultado de la consulta a la Base de Datos. "))
+            << e.Mensaje().toStdString();
+        EXPECT_EQ(e.Codigo(), 1242u);
+    }
+    EXPECT_EQ(bd->ConsultarValor("SELECT 9"), "9") << "la conexión sigue en uso";
     bd->Desconectar();
     const QString sin = "No hay conexión con la Base de Datos";
     try {
@@ -181,6 +337,7 @@ TEST_F(BDAccess, FallosConSuClaseYSuTexto)
         FAIL();
     } catch (const EBDAccessErrorConsulta &e) {
         EXPECT_EQ(e.Mensaje(), sin);
+        EXPECT_EQ(e.Codigo(), 2006u);
     }
     try {
         bd->ConsultarValor("SELECT 1");
@@ -195,12 +352,14 @@ TEST_F(BDAccess, FallosConSuClaseYSuTexto)
         FAIL() << "Ejecutar sin conexión no es un error de consulta";
     } catch (const EBDAccessError &e) {
         EXPECT_EQ(e.Mensaje(), sin);
+        EXPECT_EQ(e.Codigo(), 2006u);
     }
 }
 
 TEST_F(BDAccess, TransaccionesConfirmanYAnulan)
 {
     bd->Ejecutar("CREATE TABLE IF NOT EXISTS trx (id INT PRIMARY KEY) ENGINE=InnoDB");
+    bd->Ejecutar("DELETE FROM trx");
     EXPECT_FALSE(bd->EnTransaccion());
     bd->IniciarTransaccion();
     bd->Ejecutar("INSERT INTO trx VALUES (1)");
@@ -212,6 +371,181 @@ TEST_F(BDAccess, TransaccionesConfirmanYAnulan)
     bd->Ejecutar("INSERT INTO trx VALUES (2)");
     bd->ConfirmarTransaccion();
     EXPECT_EQ(bd->ConsultarValor("SELECT COUNT(*) FROM trx"), "1");
+}
+
+TEST_F(BDAccess, PuntosDeGuardado)
+{
+    auto control = Conexion();
+    bd->IniciarTransaccion();
+    bd->Ejecutar("INSERT INTO escritas VALUES (1)");
+    bd->CrearPuntoGuardado("interno_1");
+    bd->Ejecutar("INSERT INTO escritas VALUES (2)");
+    bd->VolverAPuntoGuardado("interno_1"); // the inner work goes, the outer stays
+    EXPECT_TRUE(bd->EnTransaccion());
+    bd->CrearPuntoGuardado("interno_2");
+    bd->Ejecutar("INSERT INTO escritas VALUES (3)");
+    bd->LiberarPuntoGuardado("interno_2"); // kept, as part of the outer transaction
+    EXPECT_EQ(Escritas(*control), "") << "nada a la vista antes de confirmar";
+    bd->ConfirmarTransaccion();
+    EXPECT_EQ(Escritas(*control), "1,3");
+
+    struct Caso
+    {
+        bool enTransaccion;
+        QString nombre;
+        unsigned codigo; // 0: refused by the layer
+    };
+    for (const Caso &c : {Caso{true, "interno_2", 1305u}, Caso{true, "x`; COMMIT; --", 0u},
+                          Caso{true, "", 0u}, Caso{false, "libre", 0u}}) {
+        if (c.enTransaccion)
+            bd->IniciarTransaccion();
+        try {
+            bd->VolverAPuntoGuardado(c.nombre);
+            ADD_FAILURE() << c.nombre.toStdString();
+        } catch (const EBDAccessError &e) {
+            EXPECT_EQ(e.Codigo(), c.codigo) << e.Mensaje().toStdString();
+            EXPECT_TRUE(e.Mensaje().startsWith(
+                "Error al volver a un punto de guardado en la Base de Datos. "))
+                << e.Mensaje().toStdString();
+        }
+        EXPECT_EQ(bd->EnTransaccion(), c.enTransaccion);
+        if (c.enTransaccion)
+            bd->AnularTransaccion();
+    }
+}
+
+TEST_F(BDAccess, IniciarDentroDeUnaTransaccionAbiertaSeRechazaSinConfirmarla)
+{
+    auto control = Conexion();
+    // Opened by the layer, or by a statement of its own.
+    for (const bool propia : {true, false}) {
+        if (propia)
+            bd->IniciarTransaccion();
+        else
+            bd->Ejecutar("START TRANSACTION");
+        bd->Ejecutar("INSERT INTO escritas VALUES (1)");
+        try {
+            bd->IniciarTransaccion();
+            ADD_FAILURE() << "START TRANSACTION habría confirmado la transacción abierta";
+        } catch (const EBDAccessError &e) {
+            EXPECT_EQ(e.Mensaje(), "Error al inciar la transacción con la Base de Datos. Ya hay "
+                                   "una transacción abierta en la conexión");
+        }
+        EXPECT_TRUE(bd->EnTransaccion());
+        EXPECT_EQ(Escritas(*control), "") << "la transacción abierta no se confirmó";
+        bd->AnularTransaccion();
+        EXPECT_FALSE(bd->EnTransaccion());
+        EXPECT_EQ(Escritas(*bd), "");
+    }
+}
+
+TEST_F(BDAccess, EsperaDeBloqueoVencidaTraeSuNumero)
+{
+    auto otra = Conexion();
+    bd->IniciarTransaccion();
+    bd->Ejecutar("UPDATE filas SET v=v+1 WHERE id=1");
+    otra->Ejecutar("SET SESSION innodb_lock_wait_timeout=1");
+    otra->IniciarTransaccion();
+    try {
+        otra->Ejecutar("UPDATE filas SET v=v+1 WHERE id=1");
+        FAIL();
+    } catch (const EBDAccessError &e) {
+        EXPECT_EQ(e.Codigo(), 1205u) << e.Mensaje().toStdString();
+    }
+    otra->AnularTransaccion();
+    bd->AnularTransaccion();
+}
+
+TEST_F(BDAccess, InterbloqueoTraeSuNumeroYLaOtraTransaccionSigue)
+{
+    // Two connections take the two rows in opposite order: the server picks one as the victim.
+    std::barrier ambas(2);
+    std::atomic<int> interbloqueos{0}, confirmadas{0}, otros{0};
+    auto trabajo = [&](int primera, int segunda) {
+        auto c = Conexion();
+        c->Ejecutar("SET SESSION innodb_lock_wait_timeout=20");
+        c->IniciarTransaccion();
+        c->Ejecutar(QStringLiteral("UPDATE filas SET v=v+1 WHERE id=%1").arg(primera));
+        ambas.arrive_and_wait();
+        try {
+            c->Ejecutar(QStringLiteral("UPDATE filas SET v=v+1 WHERE id=%1").arg(segunda));
+            c->ConfirmarTransaccion();
+            ++confirmadas;
+        } catch (const EBDAccessError &e) {
+            ++(e.Codigo() == 1213u ? interbloqueos : otros);
+            c->AnularTransaccion();
+        }
+    };
+    const QString antes = bd->ConsultarValor("SELECT SUM(v) FROM filas");
+    std::thread a(trabajo, 1, 2), b(trabajo, 2, 1);
+    a.join();
+    b.join();
+    EXPECT_EQ(interbloqueos.load(), 1);
+    EXPECT_EQ(confirmadas.load(), 1);
+    EXPECT_EQ(otros.load(), 0);
+    EXPECT_EQ(bd->ConsultarValor("SELECT SUM(v) FROM filas").toInt(), antes.toInt() + 2)
+        << "solo la transacción confirmada quedó escrita";
+}
+
+TEST_F(BDAccess, ConexionPerdidaFueraDeTransaccion)
+{
+    auto control = Conexion();
+    // A read runs again on a connection opened again.
+    unsigned long id = bd->IdConexion();
+    control->Ejecutar(QStringLiteral("KILL %1").arg(id));
+    EXPECT_EQ(bd->ConsultarValor("SELECT 5"), "5");
+    EXPECT_NE(bd->IdConexion(), id);
+    control->Ejecutar(QStringLiteral("KILL %1").arg(bd->IdConexion()));
+    auto r = bd->Consultar("SELECT id FROM filas ORDER BY id");
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->Cantidad(), 2);
+
+    // A write does not (it may have reached the server): it raises, and the next one works.
+    id = bd->IdConexion();
+    control->Ejecutar(QStringLiteral("KILL %1").arg(id));
+    try {
+        bd->Ejecutar("INSERT INTO escritas VALUES (1)");
+        FAIL() << "una escritura no se repite";
+    } catch (const EBDAccessError &e) {
+        EXPECT_TRUE(EsConexionPerdida(e.Codigo())) << e.Codigo();
+    }
+    EXPECT_EQ(Escritas(*control), "") << "la escritura no se ejecutó de nuevo";
+    bd->Ejecutar("INSERT INTO escritas VALUES (2)");
+    EXPECT_EQ(Escritas(*control), "2");
+    EXPECT_NE(bd->IdConexion(), id);
+}
+
+TEST_F(BDAccess, ConexionPerdidaDentroDeTransaccion)
+{
+    auto control = Conexion();
+    bd->IniciarTransaccion();
+    bd->Ejecutar("INSERT INTO escritas VALUES (1)");
+    control->Ejecutar(QStringLiteral("KILL %1").arg(bd->IdConexion()));
+    // Not even a read is run again: the transaction it belonged to is gone.
+    try {
+        bd->ConsultarValor("SELECT COUNT(*) FROM escritas");
+        FAIL();
+    } catch (const EBDAccessError &e) {
+        EXPECT_TRUE(EsConexionPerdida(e.Codigo())) << e.Codigo();
+    }
+    EXPECT_FALSE(bd->EnTransaccion());
+    // Nothing is opened again to commit what was lost.
+    try {
+        bd->ConfirmarTransaccion();
+        FAIL() << "confirmó una transacción perdida";
+    } catch (const EBDAccessError &e) {
+        EXPECT_TRUE(EsConexionPerdida(e.Codigo())) << e.Codigo();
+        EXPECT_TRUE(
+            e.Mensaje().startsWith("Error al confirmar la transacción con la Base de Datos. "));
+    }
+    bd->AnularTransaccion(); // what the guard does: nothing left to undo
+    EXPECT_EQ(Escritas(*control), "");
+    // The next operation, outside a transaction, works; so does a new transaction.
+    EXPECT_EQ(Escritas(*bd), "");
+    bd->IniciarTransaccion();
+    bd->Ejecutar("INSERT INTO escritas VALUES (3)");
+    bd->ConfirmarTransaccion();
+    EXPECT_EQ(Escritas(*control), "3");
 }
 
 TEST_F(BDAccess, HilosQueCompartenLaConexionNoSeMezclan)
