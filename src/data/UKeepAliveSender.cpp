@@ -9,14 +9,7 @@ TKeepAliveSender::TKeepAliveSender(PIBD bd, QString equipo, int intervaloMs)
 {
     m_intervalo = intervaloMs < 100 ? 100 : intervaloMs;
     m_ticks = m_intervalo / 100;
-    try {
-        if (m_bd->ConsultarValor(QStringLiteral("SELECT COUNT(*) FROM latidos WHERE equipo=") +
-                                 ComillasSQL(m_equipo)) == QLatin1String("0"))
-            m_bd->EjecutarDirecto(QStringLiteral("INSERT INTO latidos (equipo) VALUES (") +
-                                  ComillasSQL(m_equipo) + QLatin1Char(')'));
-    } catch (...) {
-        // The heartbeat never reports failures.
-    }
+    EnviarLatido();
 }
 
 TKeepAliveSender::~TKeepAliveSender()
@@ -43,11 +36,7 @@ void TKeepAliveSender::Ejecutar()
     while (!m_terminar) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         if (++cuenta >= m_ticks && !m_terminar) {
-            try {
-                EnviarLatido();
-            } catch (...) {
-                break; // connection lost: stop without a word
-            }
+            EnviarLatido();
             cuenta = 0;
         }
     }
@@ -56,7 +45,15 @@ void TKeepAliveSender::Ejecutar()
 
 void TKeepAliveSender::EnviarLatido()
 {
-    m_bd->EjecutarDirecto(QStringLiteral("UPDATE latidos SET ts=NOW() WHERE equipo=") +
-                          ComillasSQL(m_equipo));
-    ++m_enviados;
+    // An upsert on the key, so that a row removed meanwhile is written again instead of an
+    // UPDATE that matches nothing and looks like a beat: when it succeeds, the row holds NOW().
+    const QString equipo = ComillasSQL(m_equipo);
+    try {
+        m_bd->Ejecutar(QStringLiteral("INSERT INTO latidos (equipo, ts) VALUES (") + equipo +
+                       QStringLiteral(", NOW()) ON DUPLICATE KEY UPDATE ts=NOW()"));
+        ++m_enviados;
+    } catch (...) {
+        // The heartbeat never reports failures to the user; it counts them and tries again.
+        ++m_fallidos;
+    }
 }

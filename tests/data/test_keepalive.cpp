@@ -59,8 +59,9 @@ TEST_F(Latidos, CreaSuFilaYLaActualiza)
         TKeepAliveSender k(Conexion(), "PC-CAJA-1", 50);
         EXPECT_EQ(control->ConsultarValor("SELECT COUNT(*) FROM latidos WHERE equipo='PC-CAJA-1'"),
                   "1");
+        EXPECT_EQ(k.LatidosEnviados(), 1) << "el primer latido se escribe al crearlo";
         k.Resume();
-        EXPECT_TRUE(Esperar([&] { return k.LatidosEnviados() >= 2; }, 2000));
+        EXPECT_TRUE(Esperar([&] { return k.LatidosEnviados() >= 3; }, 2000));
         EXPECT_NE(control->ConsultarValor("SELECT ts FROM latidos WHERE equipo='PC-CAJA-1'"), "");
         QElapsedTimer t;
         t.start();
@@ -74,17 +75,36 @@ TEST_F(Latidos, CreaSuFilaYLaActualiza)
               "1");
 }
 
-TEST_F(Latidos, ConexionCaidaTerminaElHiloEnSilencio)
+TEST_F(Latidos, UnLatidoFallidoNoDetieneElHilo)
 {
     auto propia = Conexion();
     const unsigned long id = propia->IdConexion();
     TKeepAliveSender k(propia, "PC-CORTE", 100);
     k.Resume();
-    ASSERT_TRUE(Esperar([&] { return k.LatidosEnviados() >= 1; }, 2000));
+    ASSERT_TRUE(Esperar([&] { return k.LatidosEnviados() >= 2; }, 2000));
+    EXPECT_EQ(k.LatidosFallidos(), 0);
     auto control = Conexion();
     control->Ejecutar(QStringLiteral("KILL %1").arg(id));
-    EXPECT_TRUE(Esperar([&] { return k.Terminado(); }, 3000));
-    EXPECT_EQ(control->ConsultarValor("SELECT 1"), "1") << "el resto sigue funcionando";
+    ASSERT_TRUE(Esperar([&] { return k.LatidosFallidos() >= 1; }, 3000));
+    // The next beats go out on a connection the layer opened again.
+    const int tras = k.LatidosEnviados();
+    EXPECT_TRUE(Esperar([&] { return k.LatidosEnviados() >= tras + 2; }, 3000));
+    EXPECT_FALSE(k.Terminado());
+    EXPECT_EQ(k.LatidosFallidos(), 1);
+    EXPECT_NE(propia->IdConexion(), id);
+}
+
+TEST_F(Latidos, UnaFilaBorradaSeEscribeDeNuevo)
+{
+    auto control = Conexion();
+    TKeepAliveSender k(Conexion(), "PC-BORRADA", 100);
+    k.Resume();
+    const QString cuenta =
+        "SELECT COUNT(*) FROM latidos WHERE equipo='PC-BORRADA' AND ts IS NOT NULL";
+    ASSERT_EQ(control->ConsultarValor(cuenta), "1");
+    control->Ejecutar("DELETE FROM latidos WHERE equipo='PC-BORRADA'");
+    EXPECT_TRUE(Esperar([&] { return control->ConsultarValor(cuenta) == "1"; }, 3000));
+    EXPECT_EQ(k.LatidosFallidos(), 0);
 }
 
 } // namespace
