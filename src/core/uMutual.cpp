@@ -92,14 +92,17 @@ QString CMutual::IdFormPorNombre(const QString &nombre)
 }
 
 namespace {
-QString Y(const QString &condicion)
+QString Y(const CMutual::TCondiciones &condiciones)
 {
-    return condicion.isEmpty() ? QString() : QStringLiteral(" and ") + condicion;
+    QString r;
+    for (const auto &[columna, valor] : condiciones)
+        r += QStringLiteral(" and ") + columna + QLatin1Char('=') + ComillasSQL(valor);
+    return r;
 }
 } // namespace
 
 PRecSet CMutual::BuscarAnaliticaPorCodigo(const QString &tipoAnalitica, const QString &texto,
-                                          const QString &condicion)
+                                          const TCondiciones &condicion)
 {
     const QString tabla = TablaAnalitica(tipoAnalitica);
     if (tabla.isEmpty())
@@ -110,7 +113,7 @@ PRecSet CMutual::BuscarAnaliticaPorCodigo(const QString &tipoAnalitica, const QS
 }
 
 PRecSet CMutual::BuscarAnaliticaPorDescripcion(const QString &tipoAnalitica, const QString &texto,
-                                               const QString &condicion)
+                                               const TCondiciones &condicion)
 {
     const QString tabla = TablaAnalitica(tipoAnalitica);
     if (tabla.isEmpty())
@@ -122,7 +125,7 @@ PRecSet CMutual::BuscarAnaliticaPorDescripcion(const QString &tipoAnalitica, con
 }
 
 PRecSet CMutual::BuscarPorColumna(const QString &tabla, const QString &columna,
-                                  const QString &condicion, const QString &texto)
+                                  const TCondiciones &condicion, const QString &texto)
 {
     return Consultar(QStringLiteral("select *  from ") + tabla + QStringLiteral(" where upper(") +
                      columna + QStringLiteral(") like ") +
@@ -130,7 +133,7 @@ PRecSet CMutual::BuscarPorColumna(const QString &tabla, const QString &columna,
 }
 
 PRecSet CMutual::BuscarPorFinDeColumna(const QString &tabla, const QString &columna,
-                                       const QString &condicion, const QString &texto)
+                                       const TCondiciones &condicion, const QString &texto)
 {
     return Consultar(QStringLiteral("select *  from ") + tabla + QStringLiteral(" where upper(") +
                      columna + QStringLiteral(") like ") +

@@ -5,6 +5,9 @@
 
 #include "core/UNucleo.h"
 
+#include <QList>
+#include <QPair>
+
 ORBELIA_EXCEPCION(EMutualError, ENucleoError);
 ORBELIA_EXCEPCION(EMutualCierreError, EMutualError);
 ORBELIA_EXCEPCION(EMutualBajaComprobanteError, EMutualError);
@@ -52,20 +55,21 @@ public:
     QString IdFormPorNombre(const QString &nombre);
 
     // Searches of the common dialogs. The typed text matches literally (its % and _ are no
-    // wildcards); the condition is a fragment built by code with quoted values; tables and
-    // columns come from code, never from what the user typed.
+    // wildcards); the conditions are column = value pairs, the columns named by code and the
+    // values quoted here; tables and columns never come from what the user typed.
+    using TCondiciones = QList<QPair<QString, QString>>;
     // Subjects whose id ends with the text.
     PRecSet BuscarAnaliticaPorCodigo(const QString &tipoAnalitica, const QString &texto,
-                                     const QString &condicion = QString());
+                                     const TCondiciones &condiciones = {});
     // Subjects whose description contains the text, ordered by description.
     PRecSet BuscarAnaliticaPorDescripcion(const QString &tipoAnalitica, const QString &texto,
-                                          const QString &condicion = QString());
+                                          const TCondiciones &condiciones = {});
     // Rows whose upper-cased column starts with the upper-cased text.
-    PRecSet BuscarPorColumna(const QString &tabla, const QString &columna, const QString &condicion,
-                             const QString &texto);
+    PRecSet BuscarPorColumna(const QString &tabla, const QString &columna,
+                             const TCondiciones &condiciones, const QString &texto);
     // Rows whose upper-cased column ends with the upper-cased text.
     PRecSet BuscarPorFinDeColumna(const QString &tabla, const QString &columna,
-                                  const QString &condicion, const QString &texto);
+                                  const TCondiciones &condiciones, const QString &texto);
 
 protected:
     QString m_sucursal;

@@ -176,3 +176,15 @@ QStringList TSession::FormsHabilitados(const QString &categoria)
     }
     return ids;
 }
+
+QStringList TSession::DependenciasDeUsuario(const QString &codUsuario)
+{
+    auto rs = m_bd->Consultar(
+        QStringLiteral("select m.descripcion from dependen m inner join dependen_usuarios d on "
+                       "d.iddependen=m.id_analitica where d.idusuario=") +
+        ComillasSQL(codUsuario));
+    QStringList r;
+    for (const cRecSet *f = rs.get(); f; f = f->Siguiente())
+        r << f->Valor(QStringLiteral("descripcion"));
+    return r;
+}

@@ -38,6 +38,8 @@ public:
     int CambiarMiPassword(const QString &actual, const QString &nueva, const QString &confirmacion);
     QString CodigoUsuario(const QString &usuario);
     bool PasswordEnBlanco(const QString &usuario);
+    // Descriptions of the employers the user works with (dependen_usuarios).
+    QStringList DependenciasDeUsuario(const QString &codUsuario);
     // Identifiers (as texts) of the forms of the category that the user's profiles enable.
     QStringList FormsHabilitados(const QString &categoria);
 

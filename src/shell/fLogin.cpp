@@ -3,7 +3,6 @@
 #include "ui_fLogin.h"
 
 #include "core/uFunciones.h"
-#include "data/uSQL.h"
 #include "shell/USession.h"
 #include "shell/fCambioPassword.h"
 
@@ -76,12 +75,7 @@ void TfrmLogin::txtUserExit()
 void TfrmLogin::CargarDependencias(const QString &codUsuario)
 {
     ui->lbxDep->clear();
-    auto rs = m_bd->Consultar(
-        QStringLiteral("select m.descripcion from dependen m inner join dependen_usuarios d on "
-                       "d.iddependen=m.id_analitica where d.idusuario=") +
-        ComillasSQL(codUsuario));
-    for (const cRecSet *r = rs.get(); r; r = r->Siguiente())
-        ui->lbxDep->addItem(r->Valor(QStringLiteral("descripcion")));
+    ui->lbxDep->addItems(m_sesion->DependenciasDeUsuario(codUsuario));
 }
 
 void TfrmLogin::btAcceptClick()

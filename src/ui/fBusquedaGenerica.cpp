@@ -3,7 +3,6 @@
 #include "ui_fBusquedaGenerica.h"
 
 #include "core/uFunciones.h"
-#include "data/uSQL.h"
 #include "ui/UCursorEspera.h"
 #include "ui/UListaReporte.h"
 
@@ -53,7 +52,7 @@ void TfrmBusquedaGenerica::AsignarCampos(const QString &codigo, const QString &d
 
 void TfrmBusquedaGenerica::AgregarCondicion(const QString &columna, const QString &valor)
 {
-    m_condiciones << columna + QLatin1Char('=') + ComillasSQL(valor);
+    m_condiciones.append({columna, valor});
 }
 
 void TfrmBusquedaGenerica::keyPressEvent(QKeyEvent *e)
@@ -86,7 +85,7 @@ void TfrmBusquedaGenerica::sbSearchClick()
         TCursorEspera espera;
         if (!m_mutual)
             throw Exception(QStringLiteral("No hay conexión con la base de datos"));
-        const QString condicion = Condicion();
+        const CMutual::TCondiciones &condicion = m_condiciones;
         if (m_modoTabla) {
             m_resultados =
                 porNombre

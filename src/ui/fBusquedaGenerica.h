@@ -28,7 +28,7 @@ public:
     void AsignarTabla(const QString &tabla) { m_tabla = tabla; }
     void AsignarCampos(const QString &codigo, const QString &descripcion);
     void AgregarCondicion(const QString &columna, const QString &valor);
-    QString Condicion() const { return m_condiciones.join(QStringLiteral(" and ")); }
+    const CMutual::TCondiciones &Condiciones() const { return m_condiciones; }
     // The service object searched (by default the run's one).
     void AsignarMutual(CMutual *mutual) { m_mutual = mutual; }
 
@@ -54,7 +54,7 @@ private:
     QString m_tipoAnalitica;
     bool m_modoTabla = false;
     QString m_tabla, m_campoCodigo, m_campoDescripcion;
-    QStringList m_condiciones;
+    CMutual::TCondiciones m_condiciones;
     std::unique_ptr<CFirstRecSet> m_resultados;
     QString m_codigo, m_descripcion;
 };

@@ -272,7 +272,11 @@ TEST_F(NucleoTest, AnaliticasYBusquedasConTextoDelUsuario)
     r = mutual->BuscarAnaliticaPorCodigo("DEP", "60002");
     ASSERT_NE(r, nullptr);
     EXPECT_EQ(Valor(r.get(), "descripcion"), "OTRA");
-    r = mutual->BuscarPorColumna("dependen", "descripcion", "id_analitica like '0016%'", "esc");
+    r = mutual->BuscarPorColumna("dependen", "descripcion", {{"a_orden_de", "Escuela O'Brien"}},
+                                 "esc");
     ASSERT_NE(r, nullptr);
     EXPECT_EQ(r->Cantidad(), 1);
+    EXPECT_EQ(mutual->BuscarPorColumna("dependen", "descripcion", {{"a_orden_de", "x' or '1'='1"}},
+                                       "esc"),
+              nullptr);
 }

@@ -78,7 +78,7 @@ TEST(IngresoImporte, ReglasDeMaximoYSigno)
 {
     const struct
     {
-        double maximo;
+        int maximo;
         const char *signo;
         const char *texto;
         bool aceptado;
@@ -89,6 +89,9 @@ TEST(IngresoImporte, ReglasDeMaximoYSigno)
         {100, "", "150", false},
         {100, "", "-150", false},
         {100, "", "100", true},
+        // The maximum holds on whole cents.
+        {100, "", "100.004", true},
+        {100, "", "100.005", false},
         {100, "", "-100", true},
         {-100, "", "99.99", true},
         {100, "P", "-5", false},
@@ -103,7 +106,7 @@ TEST(IngresoImporte, ReglasDeMaximoYSigno)
         Guion().Limpiar();
         TfrmIngresoImporte frm;
         frm.AsignarLeyenda(QStringLiteral("Importe a cobrar"));
-        frm.AsignarImporteMaximo(c.maximo);
+        frm.AsignarImporteMaximo(Currency::DesdeEntero(c.maximo));
         frm.AsignarSignoPermitido(QString::fromLatin1(c.signo));
         frm.show();
         auto *txt = frm.findChild<QLineEdit *>(QStringLiteral("txtImporte"));
@@ -114,7 +117,7 @@ TEST(IngresoImporte, ReglasDeMaximoYSigno)
         EXPECT_EQ(frm.result() == QDialog::Accepted, c.aceptado) << ctx;
         if (c.aceptado) {
             EXPECT_TRUE(Guion().mensajes.empty()) << ctx;
-            EXPECT_DOUBLE_EQ(frm.Importe(), QString::fromLatin1(c.texto).toDouble()) << ctx;
+            EXPECT_EQ(frm.Importe(), Currency::DesdeTexto(QString::fromLatin1(c.texto))) << ctx;
         } else {
             EXPECT_EQ(Guion().Textos(),
                       QStringList{QStringLiteral("El importe ingresado es inválido")})
@@ -139,7 +142,7 @@ TEST(IngresoImporte, TextoNoNumericoLeyendaVaciaYFecha)
         },
         EValida);
     frm.AsignarLeyenda(QStringLiteral("Monto"));
-    frm.AsignarImporte(12.5);
+    frm.AsignarImporte(Currency::DesdeCentavos(1250));
     frm.AsignarPedirFecha(true, QDate(2024, 5, 31));
     frm.show();
     auto *txt = frm.findChild<QLineEdit *>(QStringLiteral("txtImporte"));
@@ -316,7 +319,7 @@ TEST_F(BusquedaGenerica, ModoTablaConCondicionYSeleccion)
     frm->AsignarTabla(QStringLiteral("dependen"));
     frm->AsignarCampos(QStringLiteral("id_analitica"), QStringLiteral("descripcion"));
     frm->AgregarCondicion(QStringLiteral("habilitada"), QStringLiteral("1"));
-    EXPECT_EQ(frm->Condicion(), QStringLiteral("habilitada='1'"));
+    ASSERT_EQ(frm->Condiciones().size(), 1);
     txt->setText(QStringLiteral("re"));
     buscar->click();
     EXPECT_TRUE(Codigos().isEmpty()); // "Rentas" is not enabled
