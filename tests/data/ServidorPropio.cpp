@@ -245,6 +245,12 @@ QString ServidorPropio::ComoRoot(const QString &sql) const
 ServidorPropio::Congelado::Congelado(ServidorPropio &servidor, int limiteMs) : m_servidor(servidor)
 {
     ::kill(m_servidor.m_pid, SIGSTOP);
+    // The signal is delivered asynchronously: wait until every thread of the server is stopped,
+    // or a query sent right now could still be answered.
+    int estado = 0;
+    while (::waitpid(m_servidor.m_pid, &estado, WUNTRACED) == m_servidor.m_pid &&
+           !WIFSTOPPED(estado))
+        ;
     m_vigia = std::thread([this, limiteMs] {
         std::unique_lock lock(m_mutex);
         if (!m_fin.wait_for(lock, std::chrono::milliseconds(limiteMs),
