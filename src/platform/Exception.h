@@ -40,3 +40,6 @@ inline QString MensajeDe(const std::exception &e)
         return ex->Mensaje();
     return QString::fromUtf8(e.what());
 }
+
+// The platform's input/output error: an operating-system call on a file or device failed.
+ORBELIA_EXCEPCION(EEntradaSalida, Exception);
