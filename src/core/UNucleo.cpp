@@ -78,7 +78,7 @@ TTransaccion::TTransaccion(TNucleo &nucleo) : m_nucleo(nucleo)
         m_nucleo.IniciarTransaccion();
     } else {
         m_puntoGuardado = QStringLiteral("orbelia_%1").arg(++m_nucleo.m_puntosGuardado);
-        m_nucleo.Ejecutar(QStringLiteral("SAVEPOINT ") + m_puntoGuardado);
+        m_nucleo.PuntoGuardado(&IBD::CrearPuntoGuardado, m_puntoGuardado);
     }
     ++m_nucleo.m_nivelTransaccion;
 }
@@ -90,7 +90,7 @@ void TTransaccion::Confirmar()
     if (m_puntoGuardado.isEmpty())
         m_nucleo.ConfirmarTransaccion();
     else
-        m_nucleo.Ejecutar(QStringLiteral("RELEASE SAVEPOINT ") + m_puntoGuardado);
+        m_nucleo.PuntoGuardado(&IBD::LiberarPuntoGuardado, m_puntoGuardado);
     m_terminada = true;
     --m_nucleo.m_nivelTransaccion;
 }
@@ -104,14 +104,23 @@ TTransaccion::~TTransaccion()
         if (m_puntoGuardado.isEmpty()) {
             m_nucleo.AnularTransaccion();
         } else {
-            m_nucleo.Ejecutar(QStringLiteral("ROLLBACK TO SAVEPOINT ") + m_puntoGuardado);
-            m_nucleo.Ejecutar(QStringLiteral("RELEASE SAVEPOINT ") + m_puntoGuardado);
+            m_nucleo.PuntoGuardado(&IBD::VolverAPuntoGuardado, m_puntoGuardado);
+            m_nucleo.PuntoGuardado(&IBD::LiberarPuntoGuardado, m_puntoGuardado);
         }
     } catch (const std::exception &) {
         // The failure that brought us here is the one to report; after a deadlock the server
         // has already rolled back and the savepoint is gone.
     }
     m_nucleo.OlvidarTransaccion();
+}
+
+void TNucleo::PuntoGuardado(void (IBD::*paso)(const QString &), const QString &nombre)
+{
+    try {
+        ((*m_bd).*paso)(nombre);
+    } catch (const EBDAccessError &e) {
+        FallaBD(e);
+    }
 }
 
 // ---- units of work ----

@@ -278,6 +278,8 @@ protected:
     friend class TTransaccion;
     // What a transaction left in the caches goes when it is rolled back.
     void OlvidarTransaccion();
+    // A savepoint step of the data layer, its failure raised through FallaBD.
+    void PuntoGuardado(void (IBD::*paso)(const QString &), const QString &nombre);
 
     PIBD m_bd;
     int m_nivelTransaccion = 0;

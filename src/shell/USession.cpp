@@ -44,10 +44,16 @@ TSession::TSession(PIBD bd, const QString &rutaIni) : m_bd(std::move(bd))
         ArmarCadenaConexion(m_baseDeDatos, ini.ReadString(sec, QStringLiteral("DS")),
                             ini.ReadString(sec, QStringLiteral("Servidor")),
                             ini.ReadString(sec, QStringLiteral("Port")));
+    // Seconds a statement may wait for the server before the program reports it as hung.
+    const int espera = ini.ReadInteger(sec, QStringLiteral("TiempoEspera"), 120);
     try {
+        if (espera > 0)
+            m_bd->AsignarTiempoEspera(unsigned(espera));
         m_bd->Conectar(cadena);
         if (ini.ReadInteger(sec, QStringLiteral("KeepAlive"), 0) != 0) {
             PIBD segunda = std::make_shared<CBDAccess>();
+            if (espera > 0)
+                segunda->AsignarTiempoEspera(unsigned(espera));
             segunda->Conectar(cadena);
             m_latido = std::make_unique<TKeepAliveSender>(
                 segunda, IdentificadorEquipo(),
