@@ -1,5 +1,6 @@
 #include "shell/UArranque.h"
 
+#include "core/UVersionEsquema.h"
 #include "core/uFunciones.h"
 #include "data/bdaccessClass.h"
 #include "shell/UAplicacion.h"
@@ -52,7 +53,12 @@ int EjecutarOrbelia(QApplication &app)
         std::unique_ptr<TSession> sesion;
         try {
             sesion = std::make_unique<TSession>(bd);
+            VerificarVersionEsquema(*bd);
         } catch (const ESessionError &e) {
+            splash.reset();
+            MensajeError(e.Mensaje(), ORBELIA);
+        } catch (const EVersionEsquema &e) {
+            sesion.reset(); // no login on a schema of another version
             splash.reset();
             MensajeError(e.Mensaje(), ORBELIA);
         }

@@ -13,6 +13,7 @@
 #include "shell/UInstanciaUnica.h"
 #include "shell/fAcercaDe.h"
 #include "shell/fCambioPassword.h"
+#include "shell/fLogin.h"
 #include "shell/fMain.h"
 #include "ui/UController.h"
 #include "ui/UListaReporte.h"
@@ -351,6 +352,33 @@ TEST(Arranque, ConexionFallidaMuestraLaRazonYTermina)
     EXPECT_EQ(Guion().mensajes[0].icono, Dialogos::Icono::Error);
     for (QWidget *w : QApplication::topLevelWidgets())
         EXPECT_FALSE(qobject_cast<TfrmMain *>(w)) << "no main window without a session";
+    Guion().Limpiar();
+}
+
+TEST(Arranque, BaseDeOtraVersionDelEsquemaMuestraElMotivoYTermina)
+{
+    BaseDePrueba anterior(BaseDePrueba::Opciones{false, false, false, true}); // version 1
+    QTemporaryDir dir;
+    QFile f(dir.filePath(QStringLiteral("sesion.ini")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QStringLiteral("[BD]\nBD=%1\nDS=orbelia\nServidor=%2\nPort=%3\nKeepAlive=0\n")
+                .arg(anterior.Nombre(), BaseDePrueba::Servidor(), BaseDePrueba::Puerto())
+                .toUtf8());
+    f.close();
+    const QString carpeta = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    Guion().Limpiar();
+    AlMostrarse<TfrmLogin>([](TfrmLogin *login) { login->reject(); }); // a failure, not a hang
+    const int r = EjecutarOrbelia(*qApp);
+    QDir::setCurrent(carpeta);
+    EXPECT_EQ(r, 0);
+    ASSERT_EQ(Guion().mensajes.size(), 1u);
+    EXPECT_TRUE(Guion().mensajes[0].texto.startsWith(
+        QStringLiteral("La base de datos tiene la versión 1 del esquema")))
+        << Guion().mensajes[0].texto.toStdString();
+    EXPECT_EQ(Guion().mensajes[0].icono, Dialogos::Icono::Error);
+    for (QWidget *w : QApplication::topLevelWidgets())
+        EXPECT_FALSE(qobject_cast<TfrmMain *>(w)) << "no main window on another schema";
     Guion().Limpiar();
 }
 
