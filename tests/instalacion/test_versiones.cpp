@@ -298,18 +298,19 @@ TEST(Versiones, ElProgramaUsaSoloLaBaseDeSuVersion)
 TEST(Versiones, ScriptsDbActualizarLlevaUnaBaseDeVersion1ALaActual)
 {
     const QString db = BaseDePrueba::RutaFuente(QStringLiteral("scripts/db"));
-    QProcess estado;
-    estado.start(db, {QStringLiteral("status")});
-    estado.waitForFinished(30000);
-    if (estado.exitCode() != 0 || BaseDePrueba::Servidor() != QLatin1String("127.0.0.1"))
-        GTEST_SKIP() << "el servidor de pruebas no es el de scripts/db";
-
     BaseDePrueba nueva(kSoloEsquema);
     BaseDePrueba actualizada(kVersionBase);
     QProcess proceso;
     QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
     entorno.insert(QStringLiteral("ORBELIA_DB_NAME"), actualizada.Nombre());
     proceso.setProcessEnvironment(entorno);
+    // Only when the test server is the one scripts/db runs (status never starts one).
+    for (const char *orden : {"status", "existe"}) {
+        proceso.start(db, {QString::fromLatin1(orden)});
+        proceso.waitForFinished(30000);
+        if (proceso.exitStatus() != QProcess::NormalExit || proceso.exitCode() != 0)
+            GTEST_SKIP() << "la base de prueba no está en el servidor de scripts/db";
+    }
     proceso.start(db, {QStringLiteral("actualizar")});
     ASSERT_TRUE(proceso.waitForFinished(120000));
     EXPECT_EQ(proceso.exitCode(), 0) << proceso.readAllStandardError().toStdString();
