@@ -10,7 +10,6 @@
 #include <QMap>
 #include <QProcess>
 #include <QStringList>
-#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -187,12 +186,11 @@ TEST(Versiones, UnaBaseActualizadaScriptPorScriptEsIgualAUnaNueva)
     EXPECT_EQ(actualizada.Version(), VERSION_ESQUEMA);
 
     const Descripcion esperada = Lector(nueva).Describir();
-    // What the comparison rests on is there: a table's columns, its indexes and a trigger.
+    // What the comparison rests on is there: columns, indexes, triggers, the versions.
     ASSERT_TRUE(esperada.contains(QStringLiteral("columna socios.cuil")));
     ASSERT_TRUE(esperada.contains(QStringLiteral("índice socios.PRIMARY")));
     ASSERT_TRUE(esperada.contains(QStringLiteral("disparador tr_comprobantes_alta")));
-    EXPECT_EQ(esperada.value(QStringLiteral("versiones registradas")),
-              Lector(actualizada).Describir().value(QStringLiteral("versiones registradas")));
+    ASSERT_FALSE(esperada.value(QStringLiteral("versiones registradas")).isEmpty());
     const QString diferencias = Diferencias(esperada, Lector(actualizada).Describir());
     EXPECT_TRUE(diferencias.isEmpty()) << diferencias.toStdString();
 }
