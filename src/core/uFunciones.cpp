@@ -147,9 +147,10 @@ QString DoceCifrasEnLetras(const QString &d)
         return l;
     if (l == QLatin1String("CERO"))
         l.clear();
-    if (h == QLatin1String("UNO"))
-        return QStringLiteral("UN MILLON ") + l;
-    return h + QStringLiteral(" MILLONES ") + l;
+    // Words are separated by single blanks, also where a group is empty (cheques, receipts).
+    const QString millones =
+        h == QLatin1String("UNO") ? QStringLiteral("UN MILLON") : h + QStringLiteral(" MILLONES");
+    return l.isEmpty() ? millones : millones + QLatin1Char(' ') + l;
 }
 
 QString SeisCifrasEnLetras(const QString &d)
@@ -162,7 +163,8 @@ QString SeisCifrasEnLetras(const QString &d)
         return u;
     if (u == QLatin1String("CERO"))
         u.clear();
-    return t + QStringLiteral(" MIL ") + u;
+    const QString miles = t + QStringLiteral(" MIL");
+    return u.isEmpty() ? miles : miles + QLatin1Char(' ') + u;
 }
 
 QString TresCifrasEnLetras(const QString &d)

@@ -35,8 +35,18 @@ TEST(ImporteEnLetras, Tabla)
         {2.675, "DOS CON 68/100"},
         {10.999, "ONCE"},
         {12.05, "DOCE CON 05/100"},
+        // Round thousands and millions, with and without cents: single blanks throughout.
+        {1000.50, "UN MIL CON 50/100"},
+        {2000, "DOS MIL"},
+        {1000000.10, "UN MILLON CON 10/100"},
+        {5000000.01, "CINCO MILLONES CON 01/100"},
+        {1000000000, "UN MIL MILLONES"},
+        {1000000000.99, "UN MIL MILLONES CON 99/100"},
+        {3000001000, "TRES MIL MILLONES UN MIL"},
+        {7000000000.5, "SIETE MIL MILLONES CON 50/100"},
     };
     for (const Caso &c : casos) {
+        EXPECT_FALSE(ImporteEnLetras(c.importe).contains("  ")) << c.importe;
         EXPECT_EQ(ImporteEnLetras(c.importe), QString::fromLatin1(c.letras)) << c.importe;
         EXPECT_EQ(ImporteEnLetras(Currency::DesdeReal(c.importe)), QString::fromLatin1(c.letras))
             << c.importe;
