@@ -87,9 +87,11 @@ void TTransaccion::Confirmar()
 {
     if (m_terminada)
         return;
-    if (m_puntoGuardado.isEmpty())
+    if (m_puntoGuardado.isEmpty()) {
         m_nucleo.ConfirmarTransaccion();
-    else
+        // The item locks ended with the transaction: the next one reads the numbers afresh.
+        m_nucleo.OlvidarTransaccion();
+    } else
         m_nucleo.PuntoGuardado(&IBD::LiberarPuntoGuardado, m_puntoGuardado);
     m_terminada = true;
     --m_nucleo.m_nivelTransaccion;
@@ -127,7 +129,8 @@ void TNucleo::PuntoGuardado(void (IBD::*paso)(const QString &), const QString &n
 
 void TNucleo::OlvidarTransaccion()
 {
-    // Application sequences handed out inside the rolled-back work were never written.
+    // Application sequences handed out inside rolled-back work were never written, and those of
+    // committed work may be followed by other workstations' lines once the item is unlocked.
     m_cacheSecuencias.Limpiar();
     m_comprobantesNuevos.clear();
 }
@@ -467,27 +470,36 @@ QString TNucleo::AltaAsiento(const TDatosAsiento &d)
 int TNucleo::SecuenciaAplicacion(const QString &aplComprob, int aplCuota)
 {
     const QString clave = aplComprob + QLatin1Char('|') + QString::number(aplCuota);
-    int valor;
-    try {
-        valor = m_cacheSecuencias.Obtener(clave).toInt();
-    } catch (const ECacheMiss &) {
-        // A voucher this object has just created can have no lines but those it wrote itself,
-        // and those are in the cache: its items start at 1 without asking the server.
-        if (m_comprobantesNuevos.contains(aplComprob)) {
-            m_cacheSecuencias.Guardar(clave, QStringLiteral("2"));
-            return 1;
-        }
-        const QString v =
-            ConsultarValor(QStringLiteral("select max(sec_aplicacion)+1  from asientos where "
-                                          "apl_comprob=%1 and apl_cuota=%2")
-                               .arg(Q(aplComprob), QString::number(aplCuota)));
-        valor = v.isEmpty() ? 1 : v.toInt();
-        if (m_cacheSecuencias.Cantidad() > 150) {
-            m_cacheSecuencias.Limpiar();
-            m_comprobantesNuevos.clear();
+    // The cache holds only what this transaction numbered while it holds the item's lock.
+    const bool enTransaccion = m_nivelTransaccion > 0;
+    if (enTransaccion) {
+        try {
+            const int valor = m_cacheSecuencias.Obtener(clave).toInt();
+            m_cacheSecuencias.Guardar(clave, QString::number(valor + 1));
+            return valor;
+        } catch (const ECacheMiss &) {
         }
     }
-    m_cacheSecuencias.Guardar(clave, QString::number(valor + 1));
+    int valor = 1;
+    // A voucher this object created in this transaction is seen by no other workstation, and its
+    // lines all passed through here: its items start at 1 without asking the server.
+    if (!enTransaccion || !m_comprobantesNuevos.contains(aplComprob)) {
+        // The item's voucher row is locked until commit, so that lines applied to one item from
+        // several workstations are numbered one after the other (max + 1 of what is committed).
+        ConsultarValor(QStringLiteral("select id_comprob from comprobantes where id_comprob=%1 "
+                                      "for update")
+                           .arg(Q(aplComprob)));
+        const QString v =
+            ConsultarValor(QStringLiteral("select max(sec_aplicacion)+1 from asientos where "
+                                          "apl_comprob=%1 and apl_cuota=%2 lock in share mode")
+                               .arg(Q(aplComprob), QString::number(aplCuota)));
+        valor = v.isEmpty() ? 1 : v.toInt();
+    }
+    if (enTransaccion) {
+        if (m_cacheSecuencias.Cantidad() > 150)
+            m_cacheSecuencias.Limpiar();
+        m_cacheSecuencias.Guardar(clave, QString::number(valor + 1));
+    }
     return valor;
 }
 
@@ -695,21 +707,51 @@ bool TNucleo::ArchivarYBorrar(const QString &id)
     }
     if (!Ejecutar(QStringLiteral("delete from asientos where comprob_origen=") + Q(id)))
         return false;
-    if (!Ejecutar(archivo + QStringLiteral(" where c.id_comprob=") + Q(id)))
+    if (EjecutarContando(archivo + QStringLiteral(" where c.id_comprob=") + Q(id)) != 1)
         return false;
-    return Ejecutar(QStringLiteral("delete from comprobantes where id_comprob=") + Q(id));
+    return EjecutarContando(QStringLiteral("delete from comprobantes where id_comprob=") + Q(id)) ==
+           1;
+}
+
+namespace {
+// Ends a drop unit without doing anything: the voucher is gone or a step declined.
+struct TBajaDetenida
+{
+};
+} // namespace
+
+QString TNucleo::BloquearComprobanteVigente(const QString &id)
+{
+    return ConsultarValor(QStringLiteral("select id_tipo_comprob from comprobantes where "
+                                         "id_comprob=%1 and %2 for update")
+                              .arg(Q(id), CondVigente()));
 }
 
 bool TNucleo::BajaComprobante(const QString &id)
 {
-    const QString tipo = ConsultarValor(
-        QStringLiteral("select id_tipo_comprob from comprobantes where id_comprob=") + Q(id));
+    // One unit, opened here when the caller has none: two workstations dropping the same
+    // voucher take its row in turn, and the second finds nothing left to drop.
+    try {
+        EjecutarEnTransaccion([&] {
+            if (!BajaComprobanteEnUnidad(id))
+                throw TBajaDetenida();
+        });
+    } catch (const TBajaDetenida &) {
+        return false;
+    }
+    return true;
+}
+
+bool TNucleo::BajaComprobanteEnUnidad(const QString &id)
+{
+    const QString tipo = BloquearComprobanteVigente(id);
     if (tipo.isEmpty())
         return false;
     if (tipo != Definicion(QStringLiteral("TCOM_DEPURCONSALDO")))
         return ArchivarYBorrar(id);
     // A purge with balance stays, annulled; its purge is undone and its lines removed.
-    if (!MarcarAnulado(id))
+    if (EjecutarContando(QStringLiteral("update comprobantes set anulado=1 where id_comprob=") +
+                         Q(id)) != 1)
         return false;
     auto dep = DepuracionDeComprobante(id);
     if (!dep)

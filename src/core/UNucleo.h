@@ -193,7 +193,12 @@ public:
     PRecSet ListarComprobantesPeriodosAbiertos(const QString &tipo = QString());
     PRecSet ComprobantesQueAplican(const QString &id);
     PRecSet ComprobantesPosteriores(const QString &id);
+    // Archives and deletes a valid voucher (or annuls a purge with balance) as one unit; false
+    // when it is not there any more (another workstation dropped it) or a step declined.
     virtual bool BajaComprobante(const QString &id);
+    // Inside an open unit: the valid voucher's type, its row locked until the unit ends; empty
+    // when there is no such voucher.
+    QString BloquearComprobanteVigente(const QString &id);
     PRecSet AsientosDeComprobante(const QString &id);
     PRecSet ComprobantesDerivados(const QString &id);
     PRecSet DerivadosAplicados(const QString &id);
@@ -292,6 +297,9 @@ protected:
     QString m_idLugar;
     QString m_carpetaConfig;
     std::map<std::type_index, std::unique_ptr<IEstadoArea>> m_estados;
+
+    // The core steps of the drop, inside the caller's unit.
+    bool BajaComprobanteEnUnidad(const QString &id);
 
 private:
     bool ArchivarYBorrar(const QString &id);

@@ -140,6 +140,13 @@ PRecSet CMutual::BuscarPorFinDeColumna(const QString &tabla, const QString &colu
                      Q(QLatin1Char('%') + EscaparLike(texto.toUpper())) + Y(condicion));
 }
 
+namespace {
+// Ends a drop unit without doing anything: the voucher is gone or a step declined.
+struct TBajaDetenida
+{
+};
+} // namespace
+
 bool CMutual::BajaComprobante(const QString &id)
 {
     auto comp = Consultar(QStringLiteral("select *  from comprobantes where id_comprob=") + Q(id) +
@@ -147,51 +154,60 @@ bool CMutual::BajaComprobante(const QString &id)
     if (!comp)
         return false;
     const QString tipo = Valor(comp.get(), QStringLiteral("id_tipo_comprob"));
-    bool seguir = true;
-    if (tipo == Definicion(QStringLiteral("TCOM_PRESTFIJA"))) {
+    if (tipo == Definicion(QStringLiteral("TCOM_PRESTFIJA")))
         throw EMutualBajaComprobanteError(
             QStringLiteral("No se puede dar de baja este comprobante"));
-    } else if (tipo == Definicion(QStringLiteral("TCOM_OCOBRANZA"))) {
-        seguir = false;
-        const auto r = Pregunta(
-            QStringLiteral("Tenga en cuenta que una Orden de Cobranza genera un\rarchivo, que no "
-                           "será borrado, y que puede haberse enviado. Además, puede\rhaberse "
-                           "recibido ya la cobranza, que no será dada de baja. ¿Desea continuar?"),
-            QStringLiteral("Orbelia"));
-        if (r == Dialogos::Respuesta::Si) {
-            auto canal = ObtenerAnalitica(Valor(comp.get(), QStringLiteral("id_tipo_analitica")),
-                                          Valor(comp.get(), QStringLiteral("id_analitica")));
-            if (canal) {
-                const QString nombre =
-                    canal->Tiene(QStringLiteral("procesador_cobranza"))
-                        ? Valor(canal.get(), QStringLiteral("procesador_cobranza"))
-                        : QString();
-                auto *anulacion = IAnulacionOrdenesCobranza::Instalada();
-                if (!anulacion)
-                    throw EMutualBajaComprobanteError(
-                        QStringLiteral("No se conoce el procesador de cobranza '%1'").arg(nombre));
-                seguir = anulacion->AnularOrden(*this, nombre, id);
-            }
-        }
-    } else if (tipo == Definicion(QStringLiteral("TCOM_OCOMPRA")) ||
-               tipo == Definicion(QStringLiteral("TCOM_ODINERO"))) {
-        seguir = Ejecutar(QStringLiteral("delete from tasas_prestamo where id_comprob=") + Q(id));
-    } else if (tipo == Definicion(QStringLiteral("TCOM_CCOBRANZA"))) {
-        const QString dependencia = Valor(comp.get(), QStringLiteral("id_analitica"));
-        seguir = Ejecutar(QStringLiteral("update socios set nivel=nivel_antes_cierre, "
-                                         "nivel_antes_cierre=NULL  where iddependencia=%1 and "
-                                         "nivel_antes_cierre is not null")
-                              .arg(Q(dependencia)));
-        if (seguir) {
-            const QString periodo =
-                PeriodoDeFecha(Valor(comp.get(), QStringLiteral("fecha_contable")));
-            seguir = Ejecutar(QStringLiteral("delete i from importes_cobranzas i join socios s on "
-                                             "(s.id_analitica=i.id_socio) where i.periodo=%1 and "
-                                             "s.iddependencia=%2")
-                                  .arg(Q(periodo), Q(dependencia)));
-        }
-    }
-    if (!seguir)
+    // The user is asked before anything is locked.
+    if (tipo == Definicion(QStringLiteral("TCOM_OCOBRANZA")) &&
+        Pregunta(QStringLiteral("Tenga en cuenta que una Orden de Cobranza genera un\rarchivo, que "
+                                "no será borrado, y que puede haberse enviado. Además, puede\r"
+                                "haberse recibido ya la cobranza, que no será dada de baja. "
+                                "¿Desea continuar?"),
+                 QStringLiteral("Orbelia")) != Dialogos::Respuesta::Si)
         return false;
-    return TNucleo::BajaComprobante(id);
+    // The business steps and the drop are one unit: a drop that stops half-way leaves nothing.
+    try {
+        EjecutarEnTransaccion([&] {
+            if (BloquearComprobanteVigente(id).isEmpty() || !PasosDeBaja(id, tipo, *comp) ||
+                !BajaComprobanteEnUnidad(id))
+                throw TBajaDetenida();
+        });
+    } catch (const TBajaDetenida &) {
+        return false;
+    }
+    return true;
+}
+
+bool CMutual::PasosDeBaja(const QString &id, const QString &tipo, const cRecSet &comp)
+{
+    if (tipo == Definicion(QStringLiteral("TCOM_OCOBRANZA"))) {
+        auto canal = ObtenerAnalitica(Valor(&comp, QStringLiteral("id_tipo_analitica")),
+                                      Valor(&comp, QStringLiteral("id_analitica")));
+        if (!canal)
+            return false;
+        const QString nombre = canal->Tiene(QStringLiteral("procesador_cobranza"))
+                                   ? Valor(canal.get(), QStringLiteral("procesador_cobranza"))
+                                   : QString();
+        auto *anulacion = IAnulacionOrdenesCobranza::Instalada();
+        if (!anulacion)
+            throw EMutualBajaComprobanteError(
+                QStringLiteral("No se conoce el procesador de cobranza '%1'").arg(nombre));
+        return anulacion->AnularOrden(*this, nombre, id);
+    }
+    if (tipo == Definicion(QStringLiteral("TCOM_OCOMPRA")) ||
+        tipo == Definicion(QStringLiteral("TCOM_ODINERO")))
+        return Ejecutar(QStringLiteral("delete from tasas_prestamo where id_comprob=") + Q(id));
+    if (tipo == Definicion(QStringLiteral("TCOM_CCOBRANZA"))) {
+        const QString dependencia = Valor(&comp, QStringLiteral("id_analitica"));
+        Ejecutar(QStringLiteral("update socios set nivel=nivel_antes_cierre, "
+                                "nivel_antes_cierre=NULL  where iddependencia=%1 and "
+                                "nivel_antes_cierre is not null")
+                     .arg(Q(dependencia)));
+        const QString periodo = PeriodoDeFecha(Valor(&comp, QStringLiteral("fecha_contable")));
+        return Ejecutar(QStringLiteral("delete i from importes_cobranzas i join socios s on "
+                                       "(s.id_analitica=i.id_socio) where i.periodo=%1 and "
+                                       "s.iddependencia=%2")
+                            .arg(Q(periodo), Q(dependencia)));
+    }
+    return true;
 }

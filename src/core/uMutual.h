@@ -72,6 +72,9 @@ public:
                                   const TCondiciones &condiciones, const QString &texto);
 
 protected:
+    // The business steps of dropping a voucher of that type, inside the drop's unit.
+    bool PasosDeBaja(const QString &id, const QString &tipo, const cRecSet &comp);
+
     QString m_sucursal;
 };
 

@@ -219,3 +219,60 @@ TEST_F(NucleoTest, UnaUnidadDeshechaNoDejaSecuenciasDeAplicacion)
                      id + "'"),
               "1,2,3,4");
 }
+
+TEST_F(NucleoTest, LineasDeVariosPuestosSobreUnItemSeNumeranSinRepetir)
+{
+    const QString id = mutual->AltaComprobante(Recibo(*mutual, "00100530"));
+    std::shared_ptr<CBDAccess> conexion2;
+    auto otro = OtroPuesto(conexion2);
+    // Each save applies a balanced pair of lines to the same item of the voucher.
+    auto puesto = [&](TMutualMySQL &m, int veces) {
+        for (int i = 0; i < veces; ++i)
+            m.EjecutarEnTransaccion([&] {
+                for (QChar dh : {QLatin1Char('D'), QLatin1Char('H')}) {
+                    TDatosAsiento a;
+                    a.comprobOrigen = id;
+                    a.nroPase = i;
+                    a.comprobDerivado = id;
+                    a.cuota = 1;
+                    a.fAplicacion = QDate(2026, 5, 2);
+                    a.cuenta = "1001";
+                    a.tipoAnalitica = m.Definicion("TANA_SOCIO");
+                    a.idAnalitica = "00100530";
+                    a.debeHaber = dh;
+                    a.importe = Currency::DesdeCentavos(100);
+                    a.aplComprob = id;
+                    a.aplCuota = 1;
+                    m.AltaAsiento(a);
+                }
+            });
+    };
+    std::thread t1([&] { puesto(*mutual, 40); });
+    std::thread t2([&] { puesto(*otro, 40); });
+    t1.join();
+    t2.join();
+    EXPECT_EQ(Valor1("select concat(count(*), '/', count(distinct sec_aplicacion), '/', "
+                     "max(sec_aplicacion)) from asientos where apl_comprob='" +
+                     id + "'"),
+              "160/160/160");
+}
+
+TEST_F(NucleoTest, DosPuestosQueDanDeBajaElMismoComprobanteLoArchivanUnaVez)
+{
+    const QString id = ReciboConAsientos(*mutual, "00100540");
+    std::shared_ptr<CBDAccess> conexion2;
+    auto otro = OtroPuesto(conexion2);
+    // The other workstation drops it inside a unit still open; this one waits for the row.
+    std::atomic<bool> bajaPropia{true};
+    std::thread propio;
+    otro->EjecutarEnTransaccion([&] {
+        EXPECT_TRUE(otro->BajaComprobante(id));
+        propio = std::thread([&] { bajaPropia = mutual->BajaComprobante(id); });
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    });
+    propio.join();
+    EXPECT_FALSE(bajaPropia) << "a drop that found nothing is not reported as done";
+    EXPECT_EQ(Valor1("select count(*) from bajas_comprobantes where id_comprob='" + id + "'"), "1");
+    EXPECT_EQ(Valor1("select count(*) from comprobantes where id_comprob='" + id + "'"), "0");
+    EXPECT_FALSE(mutual->BajaComprobante(id));
+}
