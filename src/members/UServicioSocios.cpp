@@ -41,13 +41,6 @@ QDate Fecha(const cRecSet *fila, const QString &col)
     return t.isEmpty() ? QDate() : QDate::fromString(t.left(10), QStringLiteral("dd/MM/yyyy"));
 }
 
-double Real(const QString &t)
-{
-    bool ok = false;
-    const double v = t.toDouble(&ok);
-    return ok ? v : 0;
-}
-
 } // namespace
 
 // ---- searches ----
@@ -93,16 +86,12 @@ PRecSet TServicioSocios::BuscarSociosPorLegajo(const QString &texto)
 
 std::unique_ptr<cSocio> TServicioSocios::CargarSocio(const QString &codigo)
 {
-    try {
-        auto fila = BuscarSocio(codigo);
-        if (!fila)
-            return nullptr;
-        auto socio = std::make_unique<cSocio>();
-        LlenarSocio(*socio, fila.get());
-        return socio;
-    } catch (const std::exception &) {
+    auto fila = BuscarSocio(codigo);
+    if (!fila)
         return nullptr;
-    }
+    auto socio = std::make_unique<cSocio>();
+    LlenarSocio(*socio, fila.get());
+    return socio;
 }
 
 void TServicioSocios::LlenarSocio(cSocio &s, const cRecSet *f)
@@ -132,8 +121,10 @@ void TServicioSocios::LlenarSocio(cSocio &s, const cRecSet *f)
     s.fechaIngreso = Fecha(f, QStringLiteral("fecha_ingreso"));
     s.fechaBaja = Fecha(f, QStringLiteral("fecha_baja"));
     s.fechaCertificacion = Fecha(f, QStringLiteral("fecha_certificacion"));
-    s.sueldoBruto = Real(Valor(f, QStringLiteral("sueldobruto")));
-    s.aprobado = Real(Valor(f, QStringLiteral("aprobado")));
+    // NULL reads as no amount.
+    s.sueldoBruto =
+        Currency::DesdeTexto(Valor(f, QStringLiteral("sueldobruto"))).value_or(Currency());
+    s.aprobado = Currency::DesdeTexto(Valor(f, QStringLiteral("aprobado"))).value_or(Currency());
     s.nivel = Columna(f, QStringLiteral("nivel")).toInt();
 
     // A certified level lasts until its certification date.
@@ -279,32 +270,34 @@ void TServicioSocios::AltaAuditoria(const QString &codigo, QChar operacion)
 
 QString TServicioSocios::AltaSocio(const TDatosSocio &d)
 {
-    const QString codigo =
-        m.FormatearId(TNucleo::Id5, m.SiguienteValor(QStringLiteral("MutualSeqIDSocios")));
-    QStringList cols{QStringLiteral("id_analitica")}, vals{m.Q(codigo)};
-    for (const auto &[col, val] : Valores(d)) {
-        cols << col;
-        vals << (val.isEmpty() ? QStringLiteral("NULL") : val);
-    }
-    if (!m.Ejecutar(QStringLiteral("insert into socios (") + cols.join(QStringLiteral(", ")) +
-                    QStringLiteral(") values (") + vals.join(QStringLiteral(", ")) +
-                    QLatin1Char(')')))
-        throw ENucleoError(QStringLiteral("Error de Base de Datos"));
-    AltaAuditoria(codigo, QLatin1Char('a'));
+    QString codigo;
+    // The row and its audit copy are written together.
+    m.EjecutarEnTransaccion([&] {
+        codigo = m.FormatearId(TNucleo::Id5, m.SiguienteValor(QStringLiteral("MutualSeqIDSocios")));
+        QStringList cols{QStringLiteral("id_analitica")}, vals{m.Q(codigo)};
+        for (const auto &[col, val] : Valores(d)) {
+            cols << col;
+            vals << (val.isEmpty() ? QStringLiteral("NULL") : val);
+        }
+        m.Ejecutar(QStringLiteral("insert into socios (") + cols.join(QStringLiteral(", ")) +
+                   QStringLiteral(") values (") + vals.join(QStringLiteral(", ")) +
+                   QLatin1Char(')'));
+        AltaAuditoria(codigo, QLatin1Char('a'));
+    });
     return codigo;
 }
 
-bool TServicioSocios::ModificarSocio(const QString &codigo, const TDatosSocio &d)
+void TServicioSocios::ModificarSocio(const QString &codigo, const TDatosSocio &d)
 {
     QStringList asignaciones;
     for (const auto &[col, val] : Valores(d))
         if (!val.isEmpty()) // the guarantor and closing columns are left as they are
             asignaciones << col + QStringLiteral(" = ") + val;
-    const bool ok =
+    m.EjecutarEnTransaccion([&] {
         m.Ejecutar(QStringLiteral("update socios set ") + asignaciones.join(QStringLiteral(", ")) +
                    QStringLiteral(" where id_analitica = ") + m.Q(codigo));
-    AltaAuditoria(codigo, QLatin1Char('m'));
-    return ok;
+        AltaAuditoria(codigo, QLatin1Char('m'));
+    });
 }
 
 void TServicioSocios::ActualizarFechaBaja(const QString &codigo, const QDate &fecha)
@@ -314,14 +307,13 @@ void TServicioSocios::ActualizarFechaBaja(const QString &codigo, const QDate &fe
                QStringLiteral(" where id_analitica = ") + m.Q(codigo));
 }
 
-bool TServicioSocios::CambiarNivelSocio(const QString &codigo, int nivel, bool guardarParaCierre)
+void TServicioSocios::CambiarNivelSocio(const QString &codigo, int nivel, bool guardarParaCierre)
 {
     // Assignments run left to right: both copies take the level before the change.
-    return m.Ejecutar(
-        QStringLiteral("update socios set nivel_anterior = nivel, ") +
-        (guardarParaCierre ? QStringLiteral("nivel_antes_cierre = nivel, ") : QString()) +
-        QStringLiteral("nivel = ") + QString::number(nivel) +
-        QStringLiteral(" where id_analitica = ") + m.Q(codigo));
+    m.Ejecutar(QStringLiteral("update socios set nivel_anterior = nivel, ") +
+               (guardarParaCierre ? QStringLiteral("nivel_antes_cierre = nivel, ") : QString()) +
+               QStringLiteral("nivel = ") + QString::number(nivel) +
+               QStringLiteral(" where id_analitica = ") + m.Q(codigo));
 }
 
 void TServicioSocios::ActualizarAprobado(const QString &codigo, Currency importe)
@@ -341,31 +333,33 @@ PRecSet TServicioSocios::BuscarCUILDuplicado(const QString &cuil, const QString 
     return m.Consultar(sql + QStringLiteral(" order by s.id_analitica"));
 }
 
-bool TServicioSocios::ActualizarSueldoSocio(const QString &periodo, const QString &codigo,
+void TServicioSocios::ActualizarSueldoSocio(const QString &periodo, const QString &codigo,
                                             const QString &nuevoSueldo,
                                             const QString &idAnaliticaDep,
                                             const QString &tipoAnaliticaDep)
 {
-    QString anterior = m.ConsultarValor(
-        QStringLiteral("select sueldobruto from socios where id_analitica = ") + m.Q(codigo));
-    if (anterior.isEmpty())
-        anterior = QStringLiteral("0");
     const auto nuevo = Currency::DesdeTexto(nuevoSueldo);
     if (!nuevo)
         throw EValida(QStringLiteral("El importe ingresado es inválido"));
-    bool ok = m.Ejecutar(QStringLiteral("update socios set sueldobruto = ") + nuevo->Texto(2) +
-                         QStringLiteral(" where id_analitica = ") + m.Q(codigo));
-    // The stored salary reads back with two decimals; compare amounts, not their spelling.
-    const auto viejo = Currency::DesdeTexto(anterior);
-    if (ok && (!viejo || *viejo != *nuevo))
-        ok = m.Ejecutar(QStringLiteral("insert into cambios_sueldos (periodo, id_socio, "
-                                       "id_tipo_analitica, id_analitica, sueldo_anterior, "
-                                       "nuevo_sueldo) values (") +
-                        m.Q(periodo) + QStringLiteral(", ") + m.Q(codigo) + QStringLiteral(", ") +
-                        m.Q(tipoAnaliticaDep) + QStringLiteral(", ") + m.Q(idAnaliticaDep) +
-                        QStringLiteral(", ") + (viejo ? viejo->Texto(2) : QStringLiteral("0")) +
-                        QStringLiteral(", ") + nuevo->Texto(2) + QLatin1Char(')'));
-    return ok;
+    // The salary and its change log are written together.
+    m.EjecutarEnTransaccion([&] {
+        QString anterior = m.ConsultarValor(
+            QStringLiteral("select sueldobruto from socios where id_analitica = ") + m.Q(codigo));
+        if (anterior.isEmpty())
+            anterior = QStringLiteral("0");
+        m.Ejecutar(QStringLiteral("update socios set sueldobruto = ") + nuevo->Texto(2) +
+                   QStringLiteral(" where id_analitica = ") + m.Q(codigo));
+        // The stored salary reads back with two decimals; compare amounts, not their spelling.
+        const auto viejo = Currency::DesdeTexto(anterior);
+        if (!viejo || *viejo != *nuevo)
+            m.Ejecutar(QStringLiteral("insert into cambios_sueldos (periodo, id_socio, "
+                                      "id_tipo_analitica, id_analitica, sueldo_anterior, "
+                                      "nuevo_sueldo) values (") +
+                       m.Q(periodo) + QStringLiteral(", ") + m.Q(codigo) + QStringLiteral(", ") +
+                       m.Q(tipoAnaliticaDep) + QStringLiteral(", ") + m.Q(idAnaliticaDep) +
+                       QStringLiteral(", ") + (viejo ? viejo->Texto(2) : QStringLiteral("0")) +
+                       QStringLiteral(", ") + nuevo->Texto(2) + QLatin1Char(')'));
+    });
 }
 
 // ---- employers, states ----
@@ -413,27 +407,27 @@ PRecSet TServicioSocios::ListarDescuentosSocio(const QString &codigo)
                        m.Q(codigo) + QStringLiteral(" order by c.descripcion"));
 }
 
-bool TServicioSocios::AltaDescuentoSocio(const QString &codigo, const QString &concepto,
+void TServicioSocios::AltaDescuentoSocio(const QString &codigo, const QString &concepto,
                                          Currency importe)
 {
-    return m.Ejecutar(QStringLiteral("insert into descuentos_socio (id_socio, id_descuento, "
-                                     "importe) values (") +
-                      m.Q(codigo) + QStringLiteral(", ") + m.Q(concepto) + QStringLiteral(", ") +
-                      importe.Texto(2) + QLatin1Char(')'));
+    m.Ejecutar(QStringLiteral("insert into descuentos_socio (id_socio, id_descuento, "
+                              "importe) values (") +
+               m.Q(codigo) + QStringLiteral(", ") + m.Q(concepto) + QStringLiteral(", ") +
+               importe.Texto(2) + QLatin1Char(')'));
 }
 
-bool TServicioSocios::ModificarDescuentoSocio(const QString &codigo, const QString &concepto,
+void TServicioSocios::ModificarDescuentoSocio(const QString &codigo, const QString &concepto,
                                               Currency importe)
 {
-    return m.Ejecutar(QStringLiteral("update descuentos_socio set importe = ") + importe.Texto(2) +
-                      QStringLiteral(" where id_socio = ") + m.Q(codigo) +
-                      QStringLiteral(" and id_descuento = ") + m.Q(concepto));
+    m.Ejecutar(QStringLiteral("update descuentos_socio set importe = ") + importe.Texto(2) +
+               QStringLiteral(" where id_socio = ") + m.Q(codigo) +
+               QStringLiteral(" and id_descuento = ") + m.Q(concepto));
 }
 
-bool TServicioSocios::BajaDescuentoSocio(const QString &codigo, const QString &concepto)
+void TServicioSocios::BajaDescuentoSocio(const QString &codigo, const QString &concepto)
 {
-    return m.Ejecutar(QStringLiteral("delete from descuentos_socio where id_socio = ") +
-                      m.Q(codigo) + QStringLiteral(" and id_descuento = ") + m.Q(concepto));
+    m.Ejecutar(QStringLiteral("delete from descuentos_socio where id_socio = ") + m.Q(codigo) +
+               QStringLiteral(" and id_descuento = ") + m.Q(concepto));
 }
 
 // ---- presented forms ----
@@ -455,17 +449,16 @@ PRecSet TServicioSocios::ListarFormulariosPresentados(const QString &codigo)
                        m.Q(codigo) + QStringLiteral(" order by f.descripcion"));
 }
 
-bool TServicioSocios::BajaFormularioSocio(const QString &codigo, const QString &formulario)
+void TServicioSocios::BajaFormularioSocio(const QString &codigo, const QString &formulario)
 {
-    return m.Ejecutar(QStringLiteral("delete from formularios_socios where id_socio = ") +
-                      m.Q(codigo) + QStringLiteral(" and id_formulario = ") + m.Q(formulario));
+    m.Ejecutar(QStringLiteral("delete from formularios_socios where id_socio = ") + m.Q(codigo) +
+               QStringLiteral(" and id_formulario = ") + m.Q(formulario));
 }
 
-bool TServicioSocios::AltaFormularioSocio(const QString &codigo, const QString &formulario)
+void TServicioSocios::AltaFormularioSocio(const QString &codigo, const QString &formulario)
 {
-    return m.Ejecutar(
-        QStringLiteral("insert into formularios_socios (id_formulario, id_socio) values (") +
-        m.Q(formulario) + QStringLiteral(", ") + m.Q(codigo) + QLatin1Char(')'));
+    m.Ejecutar(QStringLiteral("insert into formularios_socios (id_formulario, id_socio) values (") +
+               m.Q(formulario) + QStringLiteral(", ") + m.Q(codigo) + QLatin1Char(')'));
 }
 
 // ---- commitments ----
@@ -626,8 +619,8 @@ PRecSet TServicioSocios::CuotasPendientesPeriodo(const QString &tipoAnalitica,
 
 // ---- debit registrations ----
 
-bool TServicioSocios::InvalidarAltasDebito(const QString &codigo, const QString &tipoAnalitica,
-                                           const QString &idAnalitica)
+qint64 TServicioSocios::InvalidarAltasDebito(const QString &codigo, const QString &tipoAnalitica,
+                                             const QString &idAnalitica)
 {
     QString sql = QStringLiteral("update altas_debitos set valida = 0 where id_tipo_analitica = ") +
                   m.Q(tipoAnalitica) + QStringLiteral(" and id_socio = ") + m.Q(codigo);

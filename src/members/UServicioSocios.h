@@ -74,7 +74,7 @@ public:
     static QString PatronNombre(const QString &texto);
 
     // ---- the record ----
-    // BuscarSocio then LlenarSocio; nothing on any failure.
+    // BuscarSocio then LlenarSocio; nothing when the member does not exist (a failure raises).
     std::unique_ptr<cSocio> CargarSocio(const QString &codigo);
     // Fills the record from a row of BuscarSocio; withdraws an expired certified level.
     void LlenarSocio(cSocio &socio, const cRecSet *fila);
@@ -84,14 +84,15 @@ public:
     void CambiarSocioActivo(const cRecSet *fila);
 
     // ---- insert and update ----
+    // The new member's code.
     QString AltaSocio(const TDatosSocio &d);
-    bool ModificarSocio(const QString &codigo, const TDatosSocio &d);
+    void ModificarSocio(const QString &codigo, const TDatosSocio &d);
     // A null date clears the leaving date.
     void ActualizarFechaBaja(const QString &codigo, const QDate &fecha);
-    bool CambiarNivelSocio(const QString &codigo, int nivel, bool guardarParaCierre);
+    void CambiarNivelSocio(const QString &codigo, int nivel, bool guardarParaCierre);
     void ActualizarAprobado(const QString &codigo, Currency importe);
     PRecSet BuscarCUILDuplicado(const QString &cuil, const QString &excluir);
-    bool ActualizarSueldoSocio(const QString &periodo, const QString &codigo,
+    void ActualizarSueldoSocio(const QString &periodo, const QString &codigo,
                                const QString &nuevoSueldo, const QString &idAnaliticaDep,
                                const QString &tipoAnaliticaDep);
 
@@ -105,15 +106,15 @@ public:
     // ---- other discounts ----
     PRecSet ListarConceptosDescuento();
     PRecSet ListarDescuentosSocio(const QString &codigo);
-    bool AltaDescuentoSocio(const QString &codigo, const QString &concepto, Currency importe);
-    bool ModificarDescuentoSocio(const QString &codigo, const QString &concepto, Currency importe);
-    bool BajaDescuentoSocio(const QString &codigo, const QString &concepto);
+    void AltaDescuentoSocio(const QString &codigo, const QString &concepto, Currency importe);
+    void ModificarDescuentoSocio(const QString &codigo, const QString &concepto, Currency importe);
+    void BajaDescuentoSocio(const QString &codigo, const QString &concepto);
 
     // ---- presented forms ----
     PRecSet ListarFormulariosNoPresentados(const QString &codigo);
     PRecSet ListarFormulariosPresentados(const QString &codigo);
-    bool BajaFormularioSocio(const QString &codigo, const QString &formulario);
-    bool AltaFormularioSocio(const QString &codigo, const QString &formulario);
+    void BajaFormularioSocio(const QString &codigo, const QString &formulario);
+    void AltaFormularioSocio(const QString &codigo, const QString &formulario);
 
     // ---- commitments ----
     // The period of the N from inicio with the largest commitment (earliest on ties); empty
@@ -127,9 +128,9 @@ public:
 
     // ---- debit registrations ----
     // Marks the member's registrations with the banks of that analytic type as no longer
-    // valid (only with one bank when idAnalitica is given).
-    bool InvalidarAltasDebito(const QString &codigo, const QString &tipoAnalitica,
-                              const QString &idAnalitica = QString());
+    // valid (only with one bank when idAnalitica is given); the registrations changed.
+    qint64 InvalidarAltasDebito(const QString &codigo, const QString &tipoAnalitica,
+                                const QString &idAnalitica = QString());
     // Changed bank key or document: every bank must register the member again.
     void ActualizarAltasDebito(const cSocio &anterior, const cSocio &nuevo);
 

@@ -4,9 +4,9 @@
 #include "core/uPeriodo.h"
 #include "members/UServicioSocios.h"
 
-double cSocio::Disponible(CMutual &mutual, const QString &periodoInicio, int cuotas,
-                          const QStringList &excluidos, double importe, bool conCuenta,
-                          int *mesesAlPico, QMap<QString, QString> *desglose) const
+Currency cSocio::Disponible(CMutual &mutual, const QString &periodoInicio, int cuotas,
+                            const QStringList &excluidos, Currency importe, bool conCuenta,
+                            int *mesesAlPico, QMap<QString, QString> *desglose) const
 {
     TServicioSocios servicio(mutual);
     const QString pico = servicio.PeriodoMayorCompromiso(codigo, periodoInicio, excluidos, cuotas);
@@ -45,19 +45,19 @@ double cSocio::Disponible(CMutual &mutual, const QString &periodoInicio, int cuo
         p.AsignarTexto(pico);
         *mesesAlPico = p.Diferencia(s);
     }
-    return double((Currency::DesdeReal(importe) - suma).Real());
+    return importe - suma;
 }
 
-double cSocio::CalcularDisponible(CMutual &mutual, const QString &periodoInicio, int cuotas,
-                                  const QStringList &excluidos, double importe, int &mesesAlPico,
-                                  QMap<QString, QString> &desglose) const
+Currency cSocio::CalcularDisponible(CMutual &mutual, const QString &periodoInicio, int cuotas,
+                                    const QStringList &excluidos, Currency importe,
+                                    int &mesesAlPico, QMap<QString, QString> &desglose) const
 {
     return Disponible(mutual, periodoInicio, cuotas, excluidos, importe, true, &mesesAlPico,
                       &desglose);
 }
 
-double cSocio::CalcularDisponibleSimple(CMutual &mutual, const QString &periodoInicio, int cuotas,
-                                        const QStringList &excluidos, double importe) const
+Currency cSocio::CalcularDisponibleSimple(CMutual &mutual, const QString &periodoInicio, int cuotas,
+                                          const QStringList &excluidos, Currency importe) const
 {
     return Disponible(mutual, periodoInicio, cuotas, excluidos, importe, false, nullptr, nullptr);
 }

@@ -41,8 +41,8 @@ public:
     QDate fechaIngreso;
     QDate fechaBaja;          // null: the member has not left
     QDate fechaCertificacion; // null: no certification
-    double sueldoBruto = 0;
-    double aprobado = 0;
+    Currency sueldoBruto;
+    Currency aprobado;
     int nivel = 0;
     int edad = 0;
     bool FaltanDatos = false;
@@ -51,15 +51,15 @@ public:
 
     // Amount left after the heaviest month of the commitments the member already has in the
     // N periods from periodoInicio; ESocioSaldoNegativo when that month's total is negative.
-    double CalcularDisponible(CMutual &mutual, const QString &periodoInicio, int cuotas,
-                              const QStringList &excluidos, double importe, int &mesesAlPico,
-                              QMap<QString, QString> &desglose) const;
+    Currency CalcularDisponible(CMutual &mutual, const QString &periodoInicio, int cuotas,
+                                const QStringList &excluidos, Currency importe, int &mesesAlPico,
+                                QMap<QString, QString> &desglose) const;
     // The same without breakdown and without restricting the instalments to the loan account.
-    double CalcularDisponibleSimple(CMutual &mutual, const QString &periodoInicio, int cuotas,
-                                    const QStringList &excluidos, double importe) const;
+    Currency CalcularDisponibleSimple(CMutual &mutual, const QString &periodoInicio, int cuotas,
+                                      const QStringList &excluidos, Currency importe) const;
 
 private:
-    double Disponible(CMutual &mutual, const QString &periodoInicio, int cuotas,
-                      const QStringList &excluidos, double importe, bool conCuenta,
-                      int *mesesAlPico, QMap<QString, QString> *desglose) const;
+    Currency Disponible(CMutual &mutual, const QString &periodoInicio, int cuotas,
+                        const QStringList &excluidos, Currency importe, bool conCuenta,
+                        int *mesesAlPico, QMap<QString, QString> *desglose) const;
 };

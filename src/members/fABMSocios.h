@@ -1,41 +1,20 @@
 #pragma once
-// Member maintenance "ABM de Socios": creates and edits members. The form gathers and checks
-// the data; every read and write goes through the member operations of the service object, and
-// each save is one transaction.
+// Member maintenance "ABM de Socios": creates and edits members. The rules live in the logic
+// unit TEdicionSocio; the form copies its widgets into the unit, shows what the unit answers
+// and opens the small dialogs (amount, search, duplicated CUIL).
 
 #include "core/uMutual.h"
-#include "members/UServicioSocios.h"
+#include "members/UEdicionSocio.h"
 #include "ui/UNewForm.h"
 
-#include <QHash>
 #include <QList>
 #include <memory>
+#include <optional>
+#include <utility>
 
-enum TPermisoABMSocios {
-    pabmsSueldo,
-    pabmsAprobado,
-    pabmsNivel,
-    pabmsCBUModificacion,
-    pabmsCodigoCobranza,
-    pabmsVerificarDatos,
-    pabmsFechaBaja,
-    pabmsObservaciones,
-    pabmsFechaCertificacion
-};
-
-// A set of TPermisoABMSocios, bit n for the permission n; the full set is 511.
-class TPermisosABMSocios
-{
-public:
-    constexpr TPermisosABMSocios(unsigned bits = 0) : m_bits(bits & 511u) {}
-    static constexpr TPermisosABMSocios Todos() { return TPermisosABMSocios(511u); }
-    constexpr bool Tiene(TPermisoABMSocios p) const { return (m_bits >> p) & 1u; }
-    constexpr unsigned Bits() const { return m_bits; }
-    constexpr bool operator==(const TPermisosABMSocios &) const = default;
-
-private:
-    unsigned m_bits;
-};
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
 
 namespace Ui {
 class TfrmABMSocios;
@@ -49,7 +28,7 @@ public:
     ~TfrmABMSocios() override;
 
     // Arguments: the permission set as decimal text and "1" for consultation mode; without
-    // them the properties keep what was assigned.
+    // them the properties keep what was assigned. Each opening starts a new edit.
     bool Preparar(const QStringList &argumentos) override;
     void AsignarMutual(CMutual *mutual) { m_mutual = mutual; }
 
@@ -59,13 +38,14 @@ public:
     void AsignarPermisos(TPermisosABMSocios permisos);
 
     // The member shown (empty for a new record).
-    const QString &CodigoActual() const { return m_codigo; }
-    bool ModoNuevo() const { return m_nuevo; }
+    QString CodigoActual() const;
+    bool ModoNuevo() const;
     // Loads a member into the form (an empty code clears it).
     void CargarSocio(const QString &codigo);
+    // The edit the form shows; nothing before Preparar.
+    const TEdicionSocio *Edicion() const { return m_edicion.get(); }
 
-    // The calculated approved amount: (salary x DESC_APORTES - other discounts) x the
-    // employer's approval share, 0 when not positive.
+    // The calculated approved amount of the unit.
     Currency AprobadoCalculado() const;
 
 public slots:
@@ -74,6 +54,7 @@ public slots:
     void btnCancelarClick();
     void btnSalirClick();
     void btnBuscarClick();
+    // Reads the widgets into the unit and applies what it enables.
     void ActualizarAcciones();
 
 protected:
@@ -81,52 +62,25 @@ protected:
 
 private:
     std::unique_ptr<Ui::TfrmABMSocios> ui;
-    // A pending row of the other discounts.
-    struct TDescuento
-    {
-        QString concepto;
-        QString texto;
-        Currency importe;
-        QString estado; // "IGNOR", "ALTA", "MODIF", "BAJA", "NO MOSTRAR"
-    };
-    // A pending row of the forms lists.
-    struct TFormulario
-    {
-        QString id;
-        QString texto;
-        QString estado; // "IGNOR", "ALTA", "BAJA"
-    };
-    struct TDependencia
-    {
-        Currency porcentAprob;
-        QString nivelInicial;
-    };
 
     CMutual &Mutual() const;
-    TServicioSocios Servicio() const { return TServicioSocios(Mutual()); }
+    // Which member of the record each field, list and check box shows.
+    void Vincular();
     void LlenarListas();
-    void LimpiarCampos();
-    void CargarDescuentos();
-    void CargarFormularios();
-    void MostrarDescuentos();
-    void MostrarFormularios();
-    void RecalcularImportes();
-    void EntrarModoConsulta();
-    TDatosSocio LeerDatos() const;
-    bool CamposRequeridos() const;
-    void GrabarDescuentosYFormularios(TServicioSocios &s, const QString &codigo);
+    void LeerCampos();
+    void MostrarCampos();
+    void MostrarListas();
+    void MostrarImportes();
+    void AplicarHabilitacion();
+    // Shows the unit again after it changed the record.
+    void Refrescar();
     std::optional<Currency> PedirImporte(const QString &titulo, Currency inicial);
 
     // Field checks, run after the focus has moved.
-    void VerificarDocumento();
+    void Verificar(std::optional<QString> (TEdicionSocio::*verificacion)());
     void VerificarCUIL();
-    void VerificarCBU1();
-    void VerificarCBU2();
-    void VerificarSueldo();
-    void VerificarAprobado();
     void DependenciaElegida();
-    void TipoCuentaElegido();
-    void Postergar(void (TfrmABMSocios::*verificacion)());
+    void Postergar(std::function<void()> verificacion);
 
     void AgregarDescuento();
     void QuitarDescuento();
@@ -138,23 +92,9 @@ private:
     CMutual *m_mutual = nullptr;
     bool m_modoConsulta = false;
     TPermisosABMSocios m_permisos;
-    QString m_codigo;
-    bool m_nuevo = false;
-    std::unique_ptr<cSocio> m_imagenAnterior;
-
-    bool m_cuilValido = false;
-    bool m_cbu1Valido = false;
-    bool m_cbu2Valido = false;
-    bool m_documentoInvalido = false;
-
-    Currency m_totalDescuentos;
-    Currency m_aprobadoIngresado;
-    Currency m_porcentAprob;
-    long double m_descAportes = 0;
-    QString m_tctaNinguna, m_tctaCA, m_tctaCC;
-    QHash<QString, TDependencia> m_dependencias;
-
-    QList<TDescuento> m_descuentos;
-    QList<TFormulario> m_noPresentados;
-    QList<TFormulario> m_presentados;
+    std::unique_ptr<TEdicionSocio> m_edicion;
+    bool m_mostrando = false; // the widgets are being written from the unit
+    QList<std::pair<QLineEdit *, QString TCamposSocio::*>> m_textos;
+    QList<std::pair<QComboBox *, QString TCamposSocio::*>> m_listas;
+    QList<std::pair<QCheckBox *, bool TCamposSocio::*>> m_marcas;
 };

@@ -33,8 +33,7 @@ void TframeDatosSocio::Mostrar()
     const auto socio = SocioActivoDe(Mutual()).Socio();
     ui->lblApellido->setText(socio ? socio->apellido + QLatin1Char(',') : QString());
     ui->lblNombre->setText(socio ? socio->nombre : QString());
-    m_aprobadoSocio =
-        socio ? Currency::DesdeReal(socio->aprobado).RedondeadoACentavos() : Currency();
+    m_aprobadoSocio = socio ? socio->aprobado : Currency();
     m_aprobado = m_aprobadoSocio;
     ui->txtAprobado->setText(m_aprobado.Texto(2));
 }

@@ -4,13 +4,13 @@
 
 #include "core/uFunciones.h"
 
-#include <cmath>
+#include <cstdlib>
 
 namespace {
-// Amounts compared in cents, never as doubles.
-qint64 Centavos(double importe)
+// Amounts are compared in whole cents of their absolute value.
+int64_t Centavos(Currency importe)
 {
-    return std::llround(std::fabs(importe) * 100.0);
+    return std::llabs(importe.Centavos());
 }
 } // namespace
 
@@ -47,27 +47,26 @@ void TfrmIngresoImporte::showEvent(QShowEvent *e)
     QDialog::showEvent(e);
 }
 
-bool TfrmIngresoImporte::ImporteValido(double importe) const
+bool TfrmIngresoImporte::ImporteValido(Currency importe) const
 {
     if (Centavos(importe) == 0)
         return false;
     // The allowed sign holds with or without a maximum.
-    if (m_signo == QLatin1String("P") && importe < 0)
+    if (m_signo == QLatin1String("P") && importe.Signo() < 0)
         return false;
-    if (m_signo == QLatin1String("N") && importe > 0)
+    if (m_signo == QLatin1String("N") && importe.Signo() > 0)
         return false;
     return Centavos(m_maximo) == 0 || Centavos(importe) <= Centavos(m_maximo);
 }
 
 void TfrmIngresoImporte::Aceptar()
 {
-    double importe = 0;
-    try {
-        importe = TextoAReal(ui->txtImporte->text(), QStringLiteral("Importe"));
-    } catch (const Exception &e) {
-        MensajeError(e.Mensaje(), windowTitle());
+    const auto leido = Currency::DesdeTexto(ui->txtImporte->text());
+    if (!leido) {
+        MensajeError(QStringLiteral("El valor en Importe no es válido"), windowTitle());
         return;
     }
+    const Currency importe = *leido;
     if (!ImporteValido(importe)) {
         MensajeError(QStringLiteral("El importe ingresado es inválido"), windowTitle());
         return;

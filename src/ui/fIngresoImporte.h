@@ -1,6 +1,8 @@
 #pragma once
 // An amount typed by the user, with an optional maximum, an allowed sign and a date.
 
+#include "core/Currency.h"
+
 #include <QDate>
 #include <QDialog>
 #include <functional>
@@ -18,18 +20,19 @@ public:
     ~TfrmIngresoImporte() override;
 
     void AsignarLeyenda(const QString &texto);
-    void AsignarImporte(double importe) { m_importe = importe; }
-    // 0: no limit; otherwise the absolute value may not exceed the maximum's.
-    void AsignarImporteMaximo(double maximo) { m_maximo = maximo; }
+    void AsignarImporte(Currency importe) { m_importe = importe; }
+    // 0: no limit; otherwise the absolute value may not exceed the maximum's, in cents.
+    void AsignarImporteMaximo(Currency maximo) { m_maximo = maximo; }
     // "P" only positive, "N" only negative, empty either.
     void AsignarSignoPermitido(const QString &signo) { m_signo = signo.toUpper(); }
     void AsignarPedirFecha(bool pedir, const QDate &fecha = QDate::currentDate());
     std::function<void(bool &aceptar, const QDate &fecha)> AlValidar;
 
-    double Importe() const { return m_importe; }
+    // The amount as typed.
+    Currency Importe() const { return m_importe; }
     const QDate &Fecha() const { return m_fecha; }
     // Whether the amount fits the maximum and the allowed sign.
-    bool ImporteValido(double importe) const;
+    bool ImporteValido(Currency importe) const;
 
     // EValida "Leyenda vacía" when no legend was given.
     int exec() override;
@@ -40,8 +43,8 @@ protected:
 private:
     std::unique_ptr<Ui::TfrmIngresoImporte> ui;
     void Aceptar();
-    double m_importe = 0;
-    double m_maximo = 0;
+    Currency m_importe;
+    Currency m_maximo;
     QString m_signo;
     bool m_pedirFecha = false;
     QDate m_fecha;

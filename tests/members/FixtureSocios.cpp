@@ -1,10 +1,8 @@
 #include "FixtureSocios.h"
 
-BaseDePrueba *SociosTest::base = nullptr;
-
 void SociosTest::SetUpTestSuite()
 {
-    base = new BaseDePrueba();
+    CrearBase();
     base->EjecutarScript(QStringLiteral(R"sql(
 INSERT INTO localidades (id_localidad, descripcion, id_provincia) VALUES
 ('00100001', 'Ciudad Autónoma de Buenos Aires', '001001');
@@ -19,33 +17,17 @@ INSERT INTO formularios (id_formulario, descripcion) VALUES
 )sql"));
 }
 
-void SociosTest::TearDownTestSuite()
-{
-    delete base;
-    base = nullptr;
-}
-
 void SociosTest::SetUp()
 {
-    Guion().Limpiar();
-    bd = std::make_shared<CBDAccess>();
-    bd->Conectar(base->CadenaConexion());
+    ServicioTest::SetUp();
+    // A user allowed to raise the approved amount by 10 %, of one employer.
     sesion.AsignarUsuario("001001", "ADMIN", 1, 0.10);
     sesion.AsignarDependencias({QStringLiteral("Legislatura de la Ciudad")});
-    mutual = std::make_unique<TMutualMySQL>();
-    mutual->AsignarBD(bd);
-    mutual->AsignarSesion(&sesion);
-    mutual->AsignarCarpetaConfiguracion(carpeta.path());
     servicio = std::make_unique<TServicioSocios>(*mutual);
     // Each test starts from an empty register.
     for (const char *t : {"socios", "abm_socios", "descuentos_socio", "formularios_socios",
                           "cambios_sueldos", "altas_debitos", "planes_socio"})
         bd->Ejecutar(QStringLiteral("delete from ") + QLatin1String(t));
-}
-
-void SociosTest::TearDown()
-{
-    Guion().Limpiar();
 }
 
 TDatosSocio SociosTest::DatosCompletos(const QString &apellido, const QString &nombre)

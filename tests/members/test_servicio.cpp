@@ -30,7 +30,7 @@ TEST_F(TF, ModificarNoBorraElNivelQueGuardaUnCierreNiElGarante)
              codigo + "'");
     TDatosSocio d = DatosCompletos();
     d.domicilio = "Bolívar 1";
-    ASSERT_TRUE(servicio->ModificarSocio(codigo, d));
+    servicio->ModificarSocio(codigo, d);
     EXPECT_EQ(Valor1("select concat(domicilio, '|', nivel_antes_cierre, '|', "
                      "id_analitica_garante) from socios where id_analitica='" +
                      codigo + "'"),
@@ -79,6 +79,15 @@ TEST_F(TF, BusquedasPorNombreLegajoYCodigo)
     Ejecutar("update socios set iddependencia = '00199999' where id_analitica = '" + ca + "'");
     EXPECT_FALSE(servicio->BuscarSocio(ca));
     EXPECT_EQ(servicio->CargarSocio(ca), nullptr);
+}
+
+TEST_F(TF, CargarSocioNoConfundeUnaFallaConUnSocioQueNoExiste)
+{
+    const QString codigo = servicio->AltaSocio(DatosCompletos());
+    ASSERT_TRUE(servicio->CargarSocio(codigo));
+    EXPECT_EQ(servicio->CargarSocio("00199999"), nullptr);
+    bd->Desconectar();
+    EXPECT_THROW(servicio->CargarSocio(codigo), Exception);
 }
 
 TEST_F(TF, UnaCertificacionVencidaRetiraElNivelYGuardaElAnterior)
@@ -198,21 +207,21 @@ TEST_F(TF, AvisosDelSocioActivo)
 TEST_F(TF, NivelSueldoAprobadoYBaja)
 {
     const QString codigo = servicio->AltaSocio(DatosCompletos());
-    ASSERT_TRUE(servicio->CambiarNivelSocio(codigo, 5, true));
+    servicio->CambiarNivelSocio(codigo, 5, true);
     EXPECT_EQ(Valor1("select concat(nivel, '|', nivel_anterior, '|', nivel_antes_cierre) from "
                      "socios where id_analitica='" +
                      codigo + "'"),
               "5|3|3");
-    ASSERT_TRUE(servicio->CambiarNivelSocio(codigo, 1, false));
+    servicio->CambiarNivelSocio(codigo, 1, false);
     EXPECT_EQ(Valor1("select concat(nivel, '|', nivel_anterior, '|', nivel_antes_cierre) from "
                      "socios where id_analitica='" +
                      codigo + "'"),
               "1|5|3");
 
     // The same salary writes no change; another one writes old and new.
-    EXPECT_TRUE(servicio->ActualizarSueldoSocio("202403", codigo, "3000", "00100001", "DEP"));
+    servicio->ActualizarSueldoSocio("202403", codigo, "3000", "00100001", "DEP");
     EXPECT_EQ(Valor1("select count(*) from cambios_sueldos"), "0");
-    EXPECT_TRUE(servicio->ActualizarSueldoSocio("202403", codigo, "3250.50", "00100001", "DEP"));
+    servicio->ActualizarSueldoSocio("202403", codigo, "3250.50", "00100001", "DEP");
     EXPECT_EQ(Valor1("select concat(periodo, '|', id_socio, '|', id_tipo_analitica, '|', "
                      "sueldo_anterior, '|', nuevo_sueldo) from cambios_sueldos"),
               "202403|" + codigo + "|DEP|3000.00|3250.50");
@@ -262,8 +271,8 @@ TEST_F(TF, DisponibleDescuentaElMesDeMayorCompromiso)
     int meses = -1;
     QMap<QString, QString> desglose;
     // Without loans or benefits the amount stays whole.
-    EXPECT_DOUBLE_EQ(socio->CalcularDisponible(*mutual, "202403", 6, {}, 1000.0, meses, desglose),
-                     1000.0);
+    const Currency mil = Currency::DesdeEntero(1000);
+    EXPECT_EQ(socio->CalcularDisponible(*mutual, "202403", 6, {}, mil, meses, desglose), mil);
     EXPECT_EQ(meses, 0);
 
     // A fixed benefit in force from April: the peak is April (the earliest of the tie).
@@ -275,11 +284,12 @@ TEST_F(TF, DisponibleDescuentaElMesDeMayorCompromiso)
              "', '009001', 0, 0, "
              "'2024-04-10', 150.25)");
     EXPECT_EQ(servicio->PeriodoMayorCompromiso(codigo, "202403", {}, 6), "202404");
-    EXPECT_DOUBLE_EQ(socio->CalcularDisponible(*mutual, "202403", 6, {}, 1000.0, meses, desglose),
-                     849.75);
+    EXPECT_EQ(socio->CalcularDisponible(*mutual, "202403", 6, {}, mil, meses, desglose),
+              Currency::DesdeCentavos(84975));
     EXPECT_EQ(meses, 1);
     EXPECT_EQ(desglose.value("1.00"), "150.25");
-    EXPECT_DOUBLE_EQ(socio->CalcularDisponibleSimple(*mutual, "202403", 6, {}, 1000.0), 849.75);
+    EXPECT_EQ(socio->CalcularDisponibleSimple(*mutual, "202403", 6, {}, mil),
+              Currency::DesdeCentavos(84975));
     Ejecutar("delete from planes where idplan = '009001'");
 }
 

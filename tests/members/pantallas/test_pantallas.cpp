@@ -1,4 +1,5 @@
-// The member form and the member search on the offscreen platform.
+// The member form's wiring and the member search on the offscreen platform: the form's rules are
+// tested on their logic unit (test_edicion.cpp).
 #include "FixtureSocios.h"
 #include "members/URegistroSocios.h"
 #include "members/fABMSocios.h"
@@ -10,6 +11,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -107,23 +109,25 @@ protected:
 
 } // namespace
 
-TEST_F(PantallasSocios, AltaYModificacionDejanSuCopiaDeAuditoria)
+TEST_F(PantallasSocios, AltaYModificacionDesdeLaPantalla)
 {
     auto f = AbrirForm();
     Click(f.get(), "btnNuevo");
     ASSERT_TRUE(f->ModoNuevo());
-    Control<QLineEdit>(f.get(), "txtApellido")->setText("PEREZ");
-    Control<QLineEdit>(f.get(), "txtNombre")->setText("JUAN");
+    EXPECT_TRUE(Control<QWidget>(f.get(), "lblNuevo")->isVisible());
+    EXPECT_FALSE(Habilitado(f.get(), "btnNuevo"));
+    Control<QLineEdit>(f.get(), "txtApellido")->setText("D'ANGELO");
+    Control<QLineEdit>(f.get(), "txtNombre")->setText("MUÑOZ");
     ElegirCombo(f.get(), "cbTipoDocumento", "001001");
     Tipear(f.get(), "txtNroDocumento", "12.345.678");
     Control<QLineEdit>(f.get(), "txtFechaNacimiento")->setText("20/05/1970");
-    Control<QComboBox>(f.get(), "cbSexo")->setCurrentIndex(0);
+    Control<QComboBox>(f.get(), "cbSexo")->setCurrentIndex(1);
     Control<QLineEdit>(f.get(), "txtDomicilio")->setText("Perú 130");
     ElegirCombo(f.get(), "cbLocalidad", "00100001");
     Control<QLineEdit>(f.get(), "txtCodigoPostal")->setText("1067");
     Control<QLineEdit>(f.get(), "txtTelefonoP")->setText("4343-0000");
     Control<QLineEdit>(f.get(), "txtCelular")->setText("11-5555-0000");
-    Control<QLineEdit>(f.get(), "txtEmail")->setText("jperez@example.com");
+    Control<QLineEdit>(f.get(), "txtEmail")->setText("amunoz@example.com");
     ElegirCombo(f.get(), "cbDependencia", "00100001");
     // A new member takes the employer's initial level.
     EXPECT_EQ(Control<QLineEdit>(f.get(), "txtNivel")->text(), "3");
@@ -132,15 +136,30 @@ TEST_F(PantallasSocios, AltaYModificacionDejanSuCopiaDeAuditoria)
     Control<QLineEdit>(f.get(), "txtTelefonoL")->setText("4338-3000");
     ElegirCombo(f.get(), "cbTipoEmpleado", "001001");
     Tipear(f.get(), "txtSueldoBruto", "3000");
+    EXPECT_EQ(Control<QLabel>(f.get(), "lblAprobadoCalculado")->text(), "(622.50)");
     Control<QLineEdit>(f.get(), "txtDiaCobro")->setText("6");
     ElegirCombo(f.get(), "cbTipoSocio", "001001");
+    Control<QLineEdit>(f.get(), "txtReferencia")->setText("Ñandú 5");
+    Control<QComboBox>(f.get(), "cbTipoCuentaBanco")->setCurrentIndex(1);
+    Tipear(f.get(), "txtCBU1", "28505909");
+    Tipear(f.get(), "txtCBU2", "40090418135201");
+    Control<QRadioButton>(f.get(), "rbCobraAdelantoSi")->setChecked(true);
+    Control<QCheckBox>(f.get(), "chDebitoAutorizado")->setChecked(true);
     ElegirCombo(f.get(), "cbMotivoAlta", "001001");
+    ElegirCombo(f.get(), "cbEstado", "001002");
+    Control<QLineEdit>(f.get(), "txtCodigoCobranza")->setText("A1");
+    Control<QPlainTextEdit>(f.get(), "txtObservaciones")->setPlainText("Llamar por la tarde");
     Tipear(f.get(), "txtAprobado", "500");
     EXPECT_FALSE(Habilitado(f.get(), "btnGrabar")); // no valid CUIL yet
     Tipear(f.get(), "txtCUIL", "20123456789");
     EXPECT_EQ(Guion().Textos().last(), "El CUIL 20123456789 es inválido");
     EXPECT_FALSE(Habilitado(f.get(), "btnGrabar"));
     Tipear(f.get(), "txtCUIL", "20123456786");
+    ASSERT_TRUE(Habilitado(f.get(), "btnGrabar"));
+    // Grabar follows every keystroke.
+    Control<QLineEdit>(f.get(), "txtEmail")->clear();
+    EXPECT_FALSE(Habilitado(f.get(), "btnGrabar"));
+    Control<QLineEdit>(f.get(), "txtEmail")->setText("amunoz@example.com");
     ASSERT_TRUE(Habilitado(f.get(), "btnGrabar"));
 
     Guion().Limpiar();
@@ -150,10 +169,28 @@ TEST_F(PantallasSocios, AltaYModificacionDejanSuCopiaDeAuditoria)
     const QString codigo = f->CodigoActual();
     ASSERT_FALSE(codigo.isEmpty());
     EXPECT_FALSE(f->ModoNuevo());
-    EXPECT_EQ(Valor1("select concat(descripcion, '|', sexo, '|', nivel, '|', aprobado, '|', "
-                     "tipo_cuenta_banco, '|', cbu1 is null) from socios where id_analitica='" +
+    // Every field reaches its column.
+    EXPECT_EQ(Valor1("select concat_ws('|', apellido, nombre, descripcion, id_tipo_documento, "
+                     "nro_documento, fecha_nacimiento, sexo, domicilio, id_localidad, "
+                     "codigo_postal, telefono_p, celular, email, iddependencia, legajo, "
+                     "lugar_trabajo, telefono_l, cuil, id_tipo_empleado, sueldobruto, dia_cobro, "
+                     "id_tipo_socio, referencia, tipo_cuenta_banco, cbu1, cbu2, cobra_adelanto, "
+                     "debito_autorizado, nivel, aprobado, fecha_ingreso, id_motivo_alta, "
+                     "id_estado, codigo_cobranza, observaciones) from socios where "
+                     "id_analitica='" +
                      codigo + "'"),
-              "PEREZ, JUAN|M|3|500.00|0|1");
+              "D'ANGELO|MUÑOZ|D'ANGELO, MUÑOZ|001001|12.345.678|1970-05-20|F|Perú 130|00100001|"
+              "1067|4343-0000|11-5555-0000|amunoz@example.com|00100001|1042|Legislatura|"
+              "4338-3000|20123456786|001001|3000.00|6|001001|Ñandú 5|1|28505909|"
+              "40090418135201|1|1|3|500.00|" +
+                  QDate::currentDate().toString("yyyy-MM-dd") +
+                  "|001001|001002|A1|"
+                  "Llamar por la tarde");
+    // The member saved is shown again as stored.
+    EXPECT_EQ(Control<QLineEdit>(f.get(), "txtApellido")->text(), "D'ANGELO");
+    EXPECT_EQ(Control<QLineEdit>(f.get(), "txtNombre")->text(), "MUÑOZ");
+    EXPECT_EQ(Control<QLineEdit>(f.get(), "txtSueldoBruto")->text(), "3000.00");
+    EXPECT_EQ(Control<QComboBox>(f.get(), "cbEstado")->currentData().toString(), "001002");
 
     // Editing the stored member, whose keys were checked when it was loaded.
     Control<QLineEdit>(f.get(), "txtDomicilio")->setText("Bolívar 1");
@@ -164,6 +201,7 @@ TEST_F(PantallasSocios, AltaYModificacionDejanSuCopiaDeAuditoria)
     EXPECT_EQ(Valor1("select domicilio from socios where id_analitica='" + codigo + "'"),
               "Bolívar 1");
     EXPECT_EQ(f->CodigoActual(), codigo);
+    EXPECT_EQ(Control<QLineEdit>(f.get(), "txtDomicilio")->text(), "Bolívar 1");
     EXPECT_EQ(Valor1("select group_concat(operacion order by id) from abm_socios where "
                      "id_analitica='" +
                      codigo + "'"),
@@ -223,13 +261,13 @@ TEST_F(PantallasSocios, AprobadoPorEncimaDelAumentoPermitido)
         const char *queda;
         QString mensaje;
     };
+    // The unit's rule is tested in full on the unit; here its message and its text reach the
+    // screen.
     const Caso casos[] = {
         {"660.01", "600.00",
          "No está autorizado a aumentar el importe aprobado más allá del 10.00%"},
         {"660.00", "660.00", ""},
-        {"-1", "660.00", "El importe debe ser mayor a 0"},
         {"abc", "660.00", "El importe ingresado es inválido"},
-        {"0", "0", ""},
     };
     for (const Caso &c : casos) {
         Guion().Limpiar();
@@ -246,53 +284,86 @@ TEST_F(PantallasSocios, AprobadoPorEncimaDelAumentoPermitido)
     }
 }
 
-TEST_F(PantallasSocios, DescuentoAgregadoYQuitadoNoEscribeNada)
+TEST_F(PantallasSocios, DescuentosYFormulariosPorSusBotones)
 {
     const QString codigo = SocioConAprobado600();
+    servicio->AltaFormularioSocio(codigo, "001001");
     Activar(codigo);
     auto f = AbrirForm();
     auto *conceptos = Control<QTreeWidget>(f.get(), "lvConceptos");
     auto *descuentos = Control<QTreeWidget>(f.get(), "lvDescuentos");
     ASSERT_EQ(conceptos->topLevelItemCount(), 1); // "Sindicato"; "Obra social" is in use
     ASSERT_EQ(descuentos->topLevelItemCount(), 1);
+    EXPECT_FALSE(Habilitado(f.get(), "btnDescAgregar")); // nothing chosen
 
     SeleccionarPrimero(f.get(), "lvConceptos");
-    AlAbrirseModal([](QWidget *w) {
+    EXPECT_TRUE(Habilitado(f.get(), "btnDescAgregar"));
+    QString titulo;
+    AlAbrirseModal([&](QWidget *w) {
+        titulo = w->windowTitle();
         Control<QLineEdit>(w, "txtImporte")->setText("50");
         Click(w, "btnAceptar");
     });
     Click(f.get(), "btnDescAgregar");
+    EXPECT_EQ(titulo, "Sindicato");
     ASSERT_EQ(descuentos->topLevelItemCount(), 2);
+    EXPECT_EQ(descuentos->topLevelItem(1)->text(1), "50.00");
     EXPECT_EQ(f->AprobadoCalculado(), Currency::DesdeCentavos(58750)); // (2490 - 140) x 0.25
+    EXPECT_EQ(Control<QLabel>(f.get(), "lblTotalDescuentos")->text(), "140.00");
+    EXPECT_EQ(Control<QLabel>(f.get(), "lblAprobadoCalculado")->text(), "(587.50)");
 
-    // Remove the new one again ("Sindicato" sorts after "Obra social").
+    // The stored one takes another amount (double click), the new one goes again.
+    descuentos->setCurrentItem(descuentos->topLevelItem(0));
+    AlAbrirseModal([](QWidget *w) {
+        Control<QLineEdit>(w, "txtImporte")->setText("80");
+        Click(w, "btnAceptar");
+    });
+    emit descuentos->itemDoubleClicked(descuentos->topLevelItem(0), 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(descuentos->topLevelItem(0)->text(1), "80.00");
     descuentos->setCurrentItem(descuentos->topLevelItem(1));
     Click(f.get(), "btnDescQuitar");
     EXPECT_EQ(descuentos->topLevelItemCount(), 1);
-    EXPECT_EQ(f->AprobadoCalculado(), Currency::DesdeEntero(600));
+    EXPECT_EQ(f->AprobadoCalculado(), Currency::DesdeCentavos(60250)); // (2490 - 80) x 0.25
 
-    Click(f.get(), "btnGrabar");
-    EXPECT_EQ(Valor1("select group_concat(concat(id_descuento, '=', importe)) from "
-                     "descuentos_socio where id_socio='" +
-                     codigo + "'"),
-              "001001=90.00");
-}
-
-TEST_F(PantallasSocios, FormularioPresentadoQueVuelveNoSeDuplica)
-{
-    const QString codigo = servicio->AltaSocio(DatosCompletos());
-    servicio->AltaFormularioSocio(codigo, "001001");
-    Activar(codigo);
-    auto f = AbrirForm();
+    // A presented form taken out and put back is not stored twice.
     SeleccionarPrimero(f.get(), "lvFormPresentados");
     Click(f.get(), "btnFormQuitar");
     auto *no = Control<QTreeWidget>(f.get(), "lvFormNoPresentados");
+    ASSERT_EQ(no->topLevelItemCount(), 2);
     no->setCurrentItem(no->topLevelItem(no->topLevelItemCount() - 1));
     Click(f.get(), "btnFormAgregar");
+    EXPECT_EQ(Control<QTreeWidget>(f.get(), "lvFormPresentados")->topLevelItemCount(), 1);
+
     Click(f.get(), "btnGrabar");
-    EXPECT_EQ(Valor1("select count(*) from formularios_socios where id_socio='" + codigo + "'"),
-              "1");
     EXPECT_TRUE(Guion().Textos().isEmpty()) << Guion().Textos().join("|").toStdString();
+    EXPECT_EQ(Valor1("select group_concat(concat(id_descuento, '=', importe)) from "
+                     "descuentos_socio where id_socio='" +
+                     codigo + "'"),
+              "001001=80.00");
+    EXPECT_EQ(Valor1("select group_concat(id_formulario) from formularios_socios where "
+                     "id_socio='" +
+                     codigo + "'"),
+              "001001");
+}
+
+TEST_F(PantallasSocios, UnaFallaAlCargarSeMuestraConElTituloDeLaPantalla)
+{
+    const QString codigo = servicio->AltaSocio(DatosCompletos());
+    Activar(codigo);
+    auto f = AbrirForm();
+    Guion().Limpiar();
+    bd->Desconectar();
+    f->CargarSocio("00199999");
+    ASSERT_EQ(Guion().mensajes.size(), 1u) << Guion().Textos().join("|").toStdString();
+    EXPECT_TRUE(
+        Guion().Ultimo()->texto.startsWith("No se pudo buscar información sobre el socio. "))
+        << Guion().Ultimo()->texto.toStdString();
+    EXPECT_EQ(Guion().Ultimo()->titulo, "ABM de Socios");
+    EXPECT_EQ(Guion().Ultimo()->icono, Dialogos::Icono::Error);
+    // The member shown stays.
+    EXPECT_EQ(f->CodigoActual(), codigo);
+    EXPECT_EQ(Control<QLineEdit>(f.get(), "txtApellido")->text(), "PEREZ");
 }
 
 TEST_F(PantallasSocios, PermisosHabilitanSoloLoQuePermiten)
@@ -359,21 +430,6 @@ TEST_F(PantallasSocios, ModoConsultaSoloGrabaLaFechaDeBaja)
                      codigo + "'"),
               "PEREZ|1");
     EXPECT_EQ(Valor1("select count(*) from abm_socios where operacion='m'"), "0");
-}
-
-TEST_F(PantallasSocios, UnNivelCertificadoVencidoNoSeMuestraNiSeRegraba)
-{
-    TDatosSocio d = DatosCompletos();
-    d.idDependencia = "00100002";
-    d.fechaCertificacion = QDate::currentDate().addDays(-1);
-    const QString codigo = servicio->AltaSocio(d);
-    Activar(codigo);
-    auto f = AbrirForm();
-    EXPECT_EQ(Control<QLineEdit>(f.get(), "txtNivel")->text(), "0");
-    Click(f.get(), "btnGrabar");
-    EXPECT_EQ(Valor1("select concat(nivel, '|', nivel_anterior) from socios where id_analitica='" +
-                     codigo + "'"),
-              "0|3");
 }
 
 TEST_F(PantallasSocios, BusquedaSocioConSusIconos)
@@ -506,39 +562,26 @@ TEST_F(PantallasSocios, CbuYDocumentoHabilitanGrabar)
     Activar(servicio->AltaSocio(DatosCompletos()));
     auto f = AbrirForm();
     auto *tipo = Control<QComboBox>(f.get(), "cbTipoCuentaBanco");
-    struct Caso
-    {
-        int tipoCuenta;
-        const char *cbu1;
-        const char *cbu2;
-        bool grabar;
-        QStringList mensajes;
-    };
-    const Caso casos[] = {
-        {0, "", "", true, {}},
-        {0, "28505909", "", false, {}},
-        {0, "28505909", "40090418135201", true, {}},
-        {1, "", "", false, {}},
-        {1, "28505908", "40090418135201", false, {"El primer bloque de la CBU es inválido"}},
-        {2, "28505909", "40090418135202", false, {"El segundo bloque de la CBU es inválido"}},
-        {2, "28505909", "40090418135201", true, {}},
-    };
-    for (const Caso &c : casos) {
-        tipo->setCurrentIndex(c.tipoCuenta);
-        Tipear(f.get(), "txtCBU1", c.cbu1);
-        Tipear(f.get(), "txtCBU2", c.cbu2);
-        Guion().Limpiar();
-        Tipear(f.get(), "txtCBU1", c.cbu1);
-        Tipear(f.get(), "txtCBU2", c.cbu2);
-        EXPECT_EQ(Habilitado(f.get(), "btnGrabar"), c.grabar)
-            << c.tipoCuenta << " " << c.cbu1 << " " << c.cbu2;
-        EXPECT_EQ(Guion().Textos(), c.mensajes) << c.cbu1 << " " << c.cbu2;
-    }
+    // An account type asks for the bank key.
+    EXPECT_EQ(Control<QLineEdit>(f.get(), "txtCBU1")->styleSheet(), "background-color: white;");
+    tipo->setCurrentIndex(1);
+    EXPECT_EQ(Control<QLineEdit>(f.get(), "txtCBU1")->styleSheet(), "background-color: silver;");
+    EXPECT_FALSE(Habilitado(f.get(), "btnGrabar"));
+    Guion().Limpiar();
+    Tipear(f.get(), "txtCBU1", "28505908");
+    Tipear(f.get(), "txtCBU2", "40090418135202");
+    EXPECT_EQ(Guion().Textos(), QStringList({"El primer bloque de la CBU es inválido",
+                                             "El segundo bloque de la CBU es inválido"}));
+    EXPECT_FALSE(Habilitado(f.get(), "btnGrabar"));
+    Tipear(f.get(), "txtCBU1", "28505909");
+    Tipear(f.get(), "txtCBU2", "40090418135201");
+    EXPECT_TRUE(Habilitado(f.get(), "btnGrabar"));
 
     Guion().Limpiar();
     Tipear(f.get(), "txtNroDocumento", "12-345");
     EXPECT_EQ(Guion().Textos(), QStringList({"El número de documento 12-345 es inválido. Sólo se "
                                              "aceptan dígitos numéricos y puntos"}));
+    EXPECT_EQ(Guion().Ultimo()->titulo, "ABM de Socios");
     EXPECT_FALSE(Habilitado(f.get(), "btnGrabar"));
     Tipear(f.get(), "txtNroDocumento", "12.345");
     EXPECT_TRUE(Habilitado(f.get(), "btnGrabar"));
@@ -557,33 +600,4 @@ TEST_F(PantallasSocios, SalirRecuerdaElSocioActivo)
                                              "continua siendo PEREZ, JUAN"}));
     EXPECT_FALSE(f->isVisible());
     EXPECT_EQ(servicio->SocioActivo()->codigo, activo);
-}
-
-TEST_F(PantallasSocios, GrabarConOtraCbuInvalidaLasAltasDeDebito)
-{
-    TDatosSocio d = DatosCompletos();
-    d.tipoCuentaBanco = "1";
-    d.cbu1 = "28505909";
-    d.cbu2 = "40090418135201";
-    const QString codigo = servicio->AltaSocio(d);
-    Ejecutar("insert into altas_debitos (id_tipo_analitica, id_analitica, id_socio, valida) "
-             "values ('BCO', '00100001', '" +
-             codigo + "', 1)");
-    Activar(codigo);
-    auto f = AbrirForm();
-    // Saving without changing the bank key keeps the registration.
-    ASSERT_TRUE(Habilitado(f.get(), "btnGrabar"));
-    Click(f.get(), "btnGrabar");
-    EXPECT_EQ(Valor1("select valida from altas_debitos"), "1");
-    // The member saved stays on the form.
-    EXPECT_EQ(f->CodigoActual(), codigo);
-    EXPECT_EQ(Control<QLineEdit>(f.get(), "txtApellido")->text(), "PEREZ");
-    Tipear(f.get(), "txtCBU2", "10000000000007");
-    ASSERT_TRUE(Habilitado(f.get(), "btnGrabar"));
-    Click(f.get(), "btnGrabar");
-    EXPECT_EQ(Valor1("select concat(cbu2, '|', tipo_cuenta_banco) from socios where "
-                     "id_analitica='" +
-                     codigo + "'"),
-              "10000000000007|1");
-    EXPECT_EQ(Valor1("select valida from altas_debitos"), "0");
 }
