@@ -916,12 +916,14 @@ TConfiguracion TNucleo::LeerConfiguracion()
 bool TNucleo::GuardarConfiguracion(const QString &idlugar, const QString &descripcion,
                                    const QString &sucursal)
 {
-    if (!Ejecutar(QStringLiteral("update configuracion set idlugar=") + Q(idlugar)))
-        return false;
-    m_idLugar.clear();
+    // The workstation's file first: a value it refuses, or a file it cannot write, leaves the
+    // database as it was. EIniError says why.
     TIniFile ini(RutaOrbeliaIni());
     ini.WriteString(QStringLiteral("Contabilidad"), QStringLiteral("Sucursal"), sucursal);
     ini.WriteString(QStringLiteral("Contabilidad"), QStringLiteral("Descripcion"), descripcion);
+    m_cache.Borrar(QStringLiteral("DESCLI"));
+    Ejecutar(QStringLiteral("update configuracion set idlugar=") + Q(idlugar));
+    m_idLugar.clear();
     return true;
 }
 

@@ -17,6 +17,7 @@ public:
     void Guardar(const QString &clave, const QString &valor);
     int Cantidad() const { return int(m_tabla.size()); }
     void Limpiar() { m_tabla.clear(); }
+    void Borrar(const QString &clave) { m_tabla.remove(clave); }
     int Aciertos() const { return m_aciertos; }
     int Fallos() const { return m_fallos; }
 

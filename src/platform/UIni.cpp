@@ -30,50 +30,84 @@ bool EsComentario(const QString &linea)
 
 TIniFile::TIniFile(QString ruta) : m_ruta(std::move(ruta)) {}
 
-std::vector<QString> TIniFile::Leer() const
+bool TIniFile::Legible() const
+{
+    QFile f(m_ruta);
+    return f.open(QIODevice::ReadOnly);
+}
+
+std::vector<QString> TIniFile::Leer(TFormato *formato) const
 {
     std::vector<QString> lineas;
+    TFormato leido;
     QFile f(m_ruta);
-    if (!f.open(QIODevice::ReadOnly))
+    if (!f.open(QIODevice::ReadOnly)) {
+        if (formato)
+            *formato = leido;
         return lineas;
+    }
     const QByteArray bytes = f.readAll();
-    // Files written on Windows may be in the ANSI code page: fall back to Latin-1.
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString texto = utf8.decode(bytes);
-    if (utf8.hasError())
-        texto = QString::fromLatin1(bytes);
+    QString texto;
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+        // Notepad's "Unicode": UTF-16 with its byte-order mark.
+        leido.utf16 = true;
+        leido.bigEndian = bytes.startsWith("\xFE\xFF");
+        QStringDecoder utf16(leido.bigEndian ? QStringDecoder::Utf16BE : QStringDecoder::Utf16LE);
+        texto = utf16.decode(bytes.mid(2));
+    } else {
+        // Files written on Windows may be in the ANSI code page: fall back to Latin-1.
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        texto = utf8.decode(bytes);
+        if (utf8.hasError())
+            texto = QString::fromLatin1(bytes);
+    }
     if (texto.startsWith(QChar(0xFEFF)))
         texto.remove(0, 1);
+    // CR LF, LF or a lone CR (old Mac editors) all end a line; the first one found is the
+    // file's own, kept when it is written again.
+    const qsizetype nl = texto.indexOf(QLatin1Char('\n'));
+    const qsizetype cr = texto.indexOf(QLatin1Char('\r'));
+    if (cr >= 0 && (nl < 0 || cr < nl))
+        leido.finDeLinea = cr + 1 == nl ? QStringLiteral("\r\n") : QStringLiteral("\r");
+    else if (nl >= 0)
+        leido.finDeLinea = QStringLiteral("\n");
     texto.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    texto.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     const QStringList partes = texto.split(QLatin1Char('\n'));
     for (const QString &p : partes)
         lineas.push_back(p);
     if (!lineas.empty() && lineas.back().isEmpty())
         lineas.pop_back();
+    if (formato)
+        *formato = leido;
     return lineas;
 }
 
-void TIniFile::Escribir(const std::vector<QString> &lineas) const
+void TIniFile::Escribir(const std::vector<QString> &lineas, const TFormato &formato) const
 {
-    // Keep the file's own line ends; new files get CR LF, as Windows counterparts expect.
-    QString fin = QStringLiteral("\r\n");
-    {
-        QFile f(m_ruta);
-        if (f.open(QIODevice::ReadOnly)) {
-            const QByteArray b = f.read(4096);
-            const int nl = b.indexOf('\n');
-            if (nl >= 0 && (nl == 0 || b.at(nl - 1) != '\r'))
-                fin = QStringLiteral("\n");
-        }
-    }
     QString texto;
     for (const QString &l : lineas)
-        texto += l + fin;
-    QSaveFile f(m_ruta);
-    if (f.open(QIODevice::WriteOnly)) {
-        f.write(texto.toUtf8());
-        f.commit();
+        texto += l + formato.finDeLinea;
+    QByteArray bytes;
+    if (formato.utf16) {
+        QStringEncoder utf16(formato.bigEndian ? QStringEncoder::Utf16BE : QStringEncoder::Utf16LE,
+                             QStringEncoder::Flag::WriteBom);
+        bytes = utf16.encode(texto);
+    } else {
+        bytes = texto.toUtf8();
     }
+    QSaveFile f(m_ruta);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
+        throw EIniError(QStringLiteral("No se pudo grabar el archivo de configuración %1. %2")
+                            .arg(m_ruta, f.errorString()));
+}
+
+void TIniFile::Verificar(const QString &seccion, const QString &clave, const QString &valor)
+{
+    for (const QString *t : {&seccion, &clave, &valor})
+        if (t->contains(QLatin1Char('\n')) || t->contains(QLatin1Char('\r')))
+            throw EIniError(
+                QStringLiteral("El valor de %1 no puede tener saltos de línea").arg(clave));
 }
 
 void TIniFile::UbicarSeccion(const std::vector<QString> &lineas, const QString &seccion,
@@ -176,7 +210,9 @@ QStringList TIniFile::ReadSections() const
 
 void TIniFile::WriteString(const QString &seccion, const QString &clave, const QString &valor)
 {
-    auto lineas = Leer();
+    Verificar(seccion, clave, valor);
+    TFormato formato;
+    auto lineas = Leer(&formato);
     int cab, fin;
     UbicarSeccion(lineas, seccion, cab, fin);
     const QString nueva = clave + QLatin1Char('=') + valor;
@@ -203,7 +239,7 @@ void TIniFile::WriteString(const QString &seccion, const QString &clave, const Q
             lineas.insert(lineas.begin() + pos, nueva);
         }
     }
-    Escribir(lineas);
+    Escribir(lineas, formato);
 }
 
 void TIniFile::WriteInteger(const QString &seccion, const QString &clave, int valor)
@@ -213,13 +249,14 @@ void TIniFile::WriteInteger(const QString &seccion, const QString &clave, int va
 
 void TIniFile::DeleteKey(const QString &seccion, const QString &clave)
 {
-    auto lineas = Leer();
+    TFormato formato;
+    auto lineas = Leer(&formato);
     int cab, fin;
     UbicarSeccion(lineas, seccion, cab, fin);
     for (int i = cab + 1; cab >= 0 && i < fin; ++i) {
         if (EsClave(lineas[i], clave)) {
             lineas.erase(lineas.begin() + i);
-            Escribir(lineas);
+            Escribir(lineas, formato);
             return;
         }
     }
@@ -227,11 +264,12 @@ void TIniFile::DeleteKey(const QString &seccion, const QString &clave)
 
 void TIniFile::EraseSection(const QString &seccion)
 {
-    auto lineas = Leer();
+    TFormato formato;
+    auto lineas = Leer(&formato);
     int cab, fin;
     UbicarSeccion(lineas, seccion, cab, fin);
     if (cab < 0)
         return;
     lineas.erase(lineas.begin() + cab, lineas.begin() + fin);
-    Escribir(lineas);
+    Escribir(lineas, formato);
 }

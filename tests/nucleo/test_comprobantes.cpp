@@ -1,6 +1,8 @@
 // Identifiers, numbering, vouchers and ledger lines on the real server.
 #include "Fixture.h"
 
+#include "platform/UIni.h"
+
 #include <thread>
 
 namespace {
@@ -175,6 +177,17 @@ TEST_F(NucleoTest, SucursalYConfiguracion)
     EXPECT_EQ(c.idlugar, "001");
     EXPECT_EQ(c.Descripcion, "Mutual del Ñandú");
     EXPECT_EQ(mutual->DescripcionCliente(), "Mutual del Ñandú");
+
+    // A description with a line break would inject lines into ORBELIA.INI: refused, and the
+    // database is left as it was.
+    EXPECT_THROW(mutual->GuardarConfiguracion("002", "Mutual\r\n[BD]\r\nServidor=x", "0003"),
+                 EIniError);
+    EXPECT_EQ(mutual->LeerConfiguracion().idlugar, "001");
+    EXPECT_EQ(mutual->DescripcionCliente(), "Mutual del Ñandú");
+    // A file that cannot be written is a failure, not a success.
+    mutual->AsignarCarpetaConfiguracion(carpeta.filePath("no-existe"));
+    EXPECT_THROW(mutual->GuardarConfiguracion("002", "Otra", "0004"), EIniError);
+    EXPECT_EQ(mutual->LeerConfiguracion().idlugar, "001");
 }
 
 TEST_F(NucleoTest, EjerciciosYEstadoDePeriodo)

@@ -69,3 +69,55 @@ TEST(Ini, ArchivoEnLatin1SeLeeIgual)
     Escribir(ruta, QString("[Contabilidad]\nDescripcion=Peñarol\n").toLatin1());
     EXPECT_EQ(TIniFile(ruta).ReadString("Contabilidad", "Descripcion"), "Peñarol");
 }
+
+TEST(Ini, ArchivosUtf16YConRetornoSoloSeLeenYSeGrabanEnSuFormato)
+{
+    QTemporaryDir dir;
+    struct Caso
+    {
+        const char *nombre;
+        QByteArray bytes;
+        QByteArray inicio; // what the rewritten file must start with
+    };
+    QByteArray utf16le("\xFF\xFE", 2);
+    for (QChar c : QStringLiteral("[BD]\r\nBD=orbeliá\r\n"))
+        utf16le += char(c.unicode() & 0xFF), utf16le += char(c.unicode() >> 8);
+    const Caso casos[] = {
+        {"utf16.ini", utf16le, QByteArray("\xFF\xFE[\0", 4)},
+        {"cr.ini", "[BD]\rBD=orbeliá\r", "[BD]\rBD=orbeliá\rServidor=x\r"},
+        {"lf.ini", "[BD]\nBD=orbeliá\n", "[BD]\nBD=orbeliá\nServidor=x\n"},
+    };
+    for (const Caso &c : casos) {
+        const QString ruta = dir.filePath(c.nombre);
+        Escribir(ruta, c.bytes);
+        TIniFile ini(ruta);
+        EXPECT_EQ(ini.ReadString("BD", "BD"), "orbeliá") << c.nombre;
+        ini.WriteString("BD", "Servidor", "x");
+        EXPECT_EQ(ini.ReadString("BD", "Servidor"), "x") << c.nombre;
+        EXPECT_EQ(ini.ReadString("BD", "BD"), "orbeliá") << c.nombre;
+        EXPECT_TRUE(Leer(ruta).startsWith(c.inicio)) << c.nombre;
+    }
+}
+
+TEST(Ini, UnSaltoDeLineaEnUnValorNoAgregaLineasAlArchivo)
+{
+    QTemporaryDir dir;
+    const QString ruta = dir.filePath("ORBELIA.INI");
+    Escribir(ruta, "[Contabilidad]\r\nSucursal=0001\r\n");
+    TIniFile ini(ruta);
+    for (const char *valor : {"Mutual\r\n[BD]\r\nServidor=otro", "a\nb", "a\rb"})
+        EXPECT_THROW(ini.WriteString("Contabilidad", "Descripcion", valor), EIniError) << valor;
+    EXPECT_THROW(ini.WriteString("Contabilidad\n[BD]", "Descripcion", "x"), EIniError);
+    EXPECT_EQ(Leer(ruta), QByteArray("[Contabilidad]\r\nSucursal=0001\r\n"));
+    EXPECT_FALSE(ini.SectionExists("BD"));
+}
+
+TEST(Ini, UnArchivoQueNoSePuedeGrabarEsUnError)
+{
+    QTemporaryDir dir;
+    // A folder that does not exist: the file cannot be created.
+    TIniFile ini(dir.filePath("no-existe/ORBELIA.INI"));
+    EXPECT_FALSE(ini.Legible());
+    EXPECT_THROW(ini.WriteString("Contabilidad", "Sucursal", "0001"), EIniError);
+    EXPECT_THROW(ini.WriteInteger("Contabilidad", "Sucursal", 1), EIniError);
+}
