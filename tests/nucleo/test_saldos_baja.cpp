@@ -1,7 +1,7 @@
 // Open items (ConsultarSaldos) and the voucher drop, core and business steps.
 #include "Fixture.h"
 
-#include "collections/UProcesadoresCobranza.h"
+#include "collections/UProcesadorCobranzaBancoCredicoop.h"
 
 namespace {
 
@@ -154,14 +154,15 @@ TEST_F(Libro, BajasSegunElTipoDeComprobante)
     EXPECT_EQ(Valor1("select count(*) from tasas_prestamo where id_comprob='" + odi + "'"), "0");
 }
 
-class AnuladorDePrueba : public IAnuladorOrdenCobranza
+// A bank processor that notes the orders it is asked to annul.
+class ProcesadorDePrueba : public TProcesadorCobranzaBancoCredicoop
 {
 public:
     static inline QStringList anuladas;
-    bool AnularOrden(CMutual &, const QString &id) override
+    void AnularOrdenCobranza(const QString &id) override
     {
         anuladas << id;
-        return true;
+        TProcesadorCobranzaBancoCredicoop::AnularOrdenCobranza(id);
     }
 };
 
@@ -188,11 +189,17 @@ TEST_F(Libro, OrdenDeCobranzaPreguntaYUsaSuProcesador)
     EXPECT_EQ(Guion().mensajes[0].titulo, "Orbelia");
     EXPECT_EQ(Valor1("select count(*) from comprobantes where id_comprob='" + orden + "'"), "1");
 
-    TRegistroProcesadores::Registrar("PROCESADOR_PRUEBA",
-                                     [] { return std::make_unique<AnuladorDePrueba>(); });
+    bd->Ejecutar("insert into ordenes_cobranza_generadas (id_comprob, periodo, "
+                 "id_tipo_analitica, id_analitica, id_dependencia, anulada) values ('" +
+                 orden + "','202607','DEP','00170001','00170001',0)");
+    TProcesadorCobranzaFactory::Registrar(
+        "PROCESADOR_PRUEBA", std::make_unique<TFabricaProcesadorCobranza<ProcesadorDePrueba>>());
     Guion().respuestas = {Dialogos::Respuesta::Si};
     EXPECT_TRUE(mutual->BajaComprobante(orden));
-    EXPECT_EQ(AnuladorDePrueba::anuladas, QStringList({orden}));
+    EXPECT_EQ(ProcesadorDePrueba::anuladas, QStringList({orden}));
+    EXPECT_EQ(
+        Valor1("select anulada from ordenes_cobranza_generadas where id_comprob='" + orden + "'"),
+        "1");
     EXPECT_EQ(Valor1("select count(*) from comprobantes where id_comprob='" + orden + "'"), "0");
 
     d.idAnalitica = "00170002";

@@ -1,0 +1,804 @@
+#include "collections/UProcesadorCobranza.h"
+
+#include "collections/UProcesadorCobranzaBancoCredicoop.h"
+#include "collections/UProcesadorCobranzaBancoGalicia.h"
+#include "platform/UIni.h"
+
+#include <QFile>
+#include <QHash>
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <mutex>
+
+namespace {
+
+// Raised inside the order's unit when the caller cancels: the unit rolls back.
+struct TCancelacion
+{
+};
+
+qint64 CentavosDe(const cRecSet *fila, const QString &columna)
+{
+    const auto v = Currency::DesdeTexto(Valor(fila, columna));
+    if (!v)
+        throw EProcesadorCobranza(
+            QStringLiteral("El saldo \"%1\" no es un importe").arg(Valor(fila, columna)));
+    return v->Centavos();
+}
+
+std::mutex g_mutexListado;
+TProcesadorCobranza::TListadoControlEnvio g_listadoControlEnvio;
+
+} // namespace
+
+// What one posting keeps between its records.
+struct TProcesadorCobranza::TGrabacion
+{
+    QString cobranza; // the collection voucher
+    QString rechazo;  // the rejected-collection voucher, once something is rejected
+    TDatosComprobante datosRechazo;
+    int pase = 0;
+    QHash<QString, int> saldosAFavor;   // per member
+    QHash<QString, int> cuotasCobranza; // fresh items of the collection voucher, per member
+    QHash<QString, int> cuotasRechazo;  // fresh items of the rejected voucher, per member
+    qint64 cobrado = 0;
+    qint64 aplicado = 0;
+    qint64 rechazado = 0;
+    // Members with an open advance load when the posting began (nothing: not looked up).
+    std::optional<QSet<QString>> conCargaAnticipada;
+    QString cuentaACobrarBanDep;
+};
+
+TProcesadorCobranza::TProcesadorCobranza() = default;
+TProcesadorCobranza::~TProcesadorCobranza() = default;
+
+void TProcesadorCobranza::AsignarMutual(CMutual *mutual)
+{
+    m_mutual = mutual;
+    if (m_mutual && CuentaDeudaPrestamo.isEmpty())
+        CuentaDeudaPrestamo = m_mutual->Definicion(QStringLiteral("CC_DPRESTAMO"));
+}
+
+CMutual &TProcesadorCobranza::M() const
+{
+    if (!m_mutual)
+        throw EProcesadorCobranza(QStringLiteral("El procesador de cobranza no tiene asignada la "
+                                                 "conexión con la base de datos"));
+    return *m_mutual;
+}
+
+void TProcesadorCobranza::ComprobarPeriodo() const
+{
+    if (Periodo.Mes() < 1 || Periodo.Mes() > 12 || Periodo.Anio() < 1)
+        throw EProcesadorCobranza(QStringLiteral("No se indicó el período de la cobranza"));
+}
+
+void TProcesadorCobranza::ComprobarFecha() const
+{
+    if (!Fecha.isValid())
+        throw EProcesadorCobranza(QStringLiteral("No se indicó la fecha de la cobranza"));
+}
+
+void TProcesadorCobranza::ArchivoEscrito(const QString &ruta)
+{
+    if (!m_archivosEscritos.contains(ruta))
+        m_archivosEscritos << ruta;
+}
+
+void TProcesadorCobranza::BorrarArchivosEscritos()
+{
+    for (const QString &ruta : std::as_const(m_archivosEscritos))
+        QFile::remove(ruta);
+    m_archivosEscritos.clear();
+}
+
+std::optional<QString> TProcesadorCobranza::CampoNumerico(qint64 valor, int ancho)
+{
+    if (valor < 0)
+        return std::nullopt;
+    const QString digitos = QString::number(valor);
+    if (digitos.size() > ancho)
+        return std::nullopt;
+    return digitos.rightJustified(ancho, QLatin1Char('0'));
+}
+
+std::optional<qint64> TProcesadorCobranza::LeerDigitos(const QString &texto)
+{
+    // Eighteen digits always fit in 64 bits.
+    if (texto.isEmpty() || texto.size() > 18)
+        return std::nullopt;
+    qint64 v = 0;
+    for (const QChar c : texto) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return std::nullopt;
+        v = v * 10 + (c.unicode() - '0');
+    }
+    return v;
+}
+
+QDate TProcesadorCobranza::FechaMinimaAlerta() const
+{
+    const int dia =
+        TIniFile(M().RutaOrbeliaIni())
+            .ReadInteger(QStringLiteral("Cobranza"), QStringLiteral("DiaMinimoAlerta"), 25);
+    const QDate primero(Periodo.Anio(), Periodo.Mes(), 1);
+    return primero.addDays(std::clamp(dia, 1, primero.daysInMonth()) - 1);
+}
+
+// ---- Algorithm 1: the order and its file ----
+
+bool TProcesadorCobranza::GenerarOrdenCobranza(Currency importeTotal)
+{
+    CMutual &m = M();
+    ComprobarPeriodo();
+    ComprobarFecha();
+    TipoAnaliticaSocio = m.Definicion(QStringLiteral("TANA_SOCIO"));
+    if (!OnCambioSocio)
+        throw EProcesadorCobranza(
+            QStringLiteral("No hay un manejador para el evento OnCambioSocio"));
+    if (!OnObtenerDependencias)
+        throw EProcesadorCobranza(
+            QStringLiteral("No hay un manejador para el evento OnObtenerDependencias"));
+    if (!OnEnvioRealizado)
+        throw EProcesadorCobranza(
+            QStringLiteral("No hay un manejador para el evento OnEnvioRealizado"));
+    m_tipoCanal = ObtenerTipoAnalitica();
+    const QString periodo = Periodo.Texto();
+
+    QStringList dependencias;
+    OnObtenerDependencias(dependencias);
+    bool cancelar = false;
+    for (const QString &dep : std::as_const(dependencias)) {
+        if (cancelar)
+            break;
+        if (Servicio().ExisteOrdenGenerada(m_tipoCanal, IdAnalitica, periodo, dep))
+            OnEnvioRealizado(m_tipoCanal, IdAnalitica, cancelar, periodo, dep);
+    }
+    if (cancelar)
+        return false;
+
+    const QString tipoOrden = m.Definicion(QStringLiteral("TCOM_OCOBRANZA"));
+    const QString letra = m.Definicion(QStringLiteral("LCOM_SINLETRA"));
+    const QString altaOrigen = m.Definicion(QStringLiteral("TALTA_ORIGEN"));
+    const QString cuentaBanDep = m.Definicion(QStringLiteral("CC_ACOBBANDEP"));
+    const QString cuentaSocios = m.Definicion(QStringLiteral("CC_ACOBSOCIOS"));
+    const QString sucursal = m.Sucursal();
+    const qint64 total = std::llabs(importeTotal.Centavos());
+
+    struct TLineaOrden
+    {
+        QString idSocio;
+        int cuota = 0;
+        Currency importe;
+        QDate fecha;
+    };
+    // The caller's lines, kept so that a unit run again writes the same ones.
+    std::vector<TLineaOrden> lineas;
+    bool fin = false;
+    int intento = 0;
+
+    m_archivosEscritos.clear();
+    try {
+        AbrirArchivoEnvio();
+        m.EjecutarEnTransaccion([&] {
+            if (intento++ > 0)
+                ReiniciarArchivoEnvio();
+            TDatosComprobante c;
+            c.tipo = tipoOrden;
+            c.letra = letra;
+            c.sucursal = sucursal;
+            c.periodo = periodo;
+            c.fechaContable = c.fechaEmision = Fecha;
+            c.tipoAnalitica = m_tipoCanal;
+            c.idAnalitica = IdAnalitica;
+            c.importe = Currency::DesdeCentavos(total);
+            c.tipoAlta = altaOrigen;
+            c.observaciones = Observaciones;
+            m_idComprobante = m.AltaComprobante(c);
+
+            TDatosAsiento a;
+            a.comprobOrigen = a.comprobDerivado = a.aplComprob = m_idComprobante;
+            a.nroPase = 1;
+            a.cuota = a.aplCuota = 1;
+            a.fAplicacion = Fecha;
+            a.cuenta = cuentaBanDep;
+            a.tipoAnalitica = m_tipoCanal;
+            a.idAnalitica = IdAnalitica;
+            a.debeHaber = QLatin1Char('D');
+            a.importe = Currency::DesdeCentavos(total);
+            a.observaciones = Observaciones;
+            m.AltaAsiento(a);
+
+            qint64 suma = 0;
+            for (size_t i = 0;; ++i) {
+                if (i == lineas.size()) {
+                    if (fin || cancelar)
+                        break;
+                    TLineaOrden l;
+                    OnCambioSocio(l.idSocio, l.cuota, l.importe, l.fecha, fin, cancelar);
+                    if (fin || cancelar)
+                        break;
+                    lineas.push_back(l);
+                }
+                const TLineaOrden &l = lineas[i];
+                const qint64 centavos = l.importe.Centavos();
+                if (centavos < 0)
+                    throw EProcesadorCobranza(
+                        QStringLiteral("El importe a cobrar al socio %1 es negativo: %2")
+                            .arg(l.idSocio, l.importe.Texto(2)));
+                if (!l.fecha.isValid())
+                    throw EProcesadorCobranza(
+                        QStringLiteral("No se indicó la fecha de débito del socio %1")
+                            .arg(l.idSocio));
+                a.nroPase = int(i) + 2;
+                a.cuota = a.aplCuota = l.cuota;
+                a.fAplicacion = l.fecha;
+                a.cuenta = cuentaSocios;
+                a.tipoAnalitica = TipoAnaliticaSocio;
+                a.idAnalitica = l.idSocio;
+                a.debeHaber = QLatin1Char('H');
+                a.importe = Currency::DesdeCentavos(centavos);
+                m.AltaAsiento(a);
+                EscribirRegistro(l.idSocio, l.fecha, Currency::DesdeCentavos(centavos));
+                suma += centavos;
+            }
+            if (cancelar)
+                throw TCancelacion();
+            if (lineas.empty())
+                throw EProcesadorCobranza(
+                    QStringLiteral("No hay socios para incluir en la orden de cobranza"));
+            if (suma != total)
+                throw EProcesadorCobranza(
+                    QStringLiteral("El total de la orden (%1) no coincide con la suma de los "
+                                   "importes de los socios (%2)")
+                        .arg(Currency::DesdeCentavos(total).Texto(2),
+                             Currency::DesdeCentavos(suma).Texto(2)));
+            for (const QString &dep : std::as_const(dependencias))
+                Servicio().RegistrarOrdenGenerada(m_idComprobante, periodo, dep, IdAnalitica,
+                                                  m_tipoCanal);
+            CerrarArchivoEnvio();
+        });
+    } catch (const TCancelacion &) {
+        DescartarArchivoEnvio();
+        BorrarArchivosEscritos();
+        m_idComprobante.clear();
+        return false;
+    } catch (...) {
+        try {
+            DescartarArchivoEnvio();
+        } catch (const std::exception &) {
+            // The failure that got here is the one to report.
+        }
+        BorrarArchivosEscritos();
+        m_idComprobante.clear();
+        throw;
+    }
+    return true;
+}
+
+// ---- Algorithm 2: loading the answer ----
+
+void TProcesadorCobranza::CargarCobranza()
+{
+    m_estado = EstadoInicial;
+    if (!OnFechaDebitoAnteriorAMinima)
+        throw EProcesadorCobranza(
+            QStringLiteral("No hay un manejador para el evento OnFechaDebitoAnteriorAMinima"));
+    m_cargados.clear();
+    try {
+        CMutual &m = M();
+        ComprobarPeriodo();
+        TipoAnaliticaSocio = m.Definicion(QStringLiteral("TANA_SOCIO"));
+        CuentaCargaAnticipada = m.Definicion(QStringLiteral("CC_CARGANTCOB"));
+        CuentaACobrarSocios = m.Definicion(QStringLiteral("CC_ACOBSOCIOS"));
+        m_tipoCanal = ObtenerTipoAnalitica();
+        const QDate minima = FechaMinimaAlerta();
+        AbrirArchivoRecepcion();
+        bool cancelar = false;
+        bool preguntado = false;
+        for (;;) {
+            TRegistroCobranza r;
+            if (!LeerRegistro(r))
+                break;
+            if (!preguntado && r.fecha.isValid() && r.fecha < minima) {
+                preguntado = true;
+                OnFechaDebitoAnteriorAMinima(cancelar, minima, r.fecha);
+                if (cancelar)
+                    break;
+            }
+            m_cargados.push_back(r);
+            if (r.tipo != tcNoProcesar && OnRegistroLeido)
+                OnRegistroLeido(r.idSocio, m_tipoCanal, r.tipo, r.importeCobrado, r.importeOriginal,
+                                r.codigo);
+        }
+        m_estado = cancelar ? EstadoTerminado : EstadoCargado;
+    } catch (...) {
+        m_estado = EstadoTerminado;
+        m_cargados.clear();
+        try {
+            CerrarArchivoRecepcion();
+        } catch (const std::exception &) {
+            // The failure that got here is the one to report.
+        }
+        throw;
+    }
+    CerrarArchivoRecepcion();
+}
+
+// ---- Algorithm 3: posting ----
+
+void TProcesadorCobranza::GrabarCobranza(bool confirmar)
+{
+    if (!confirmar)
+        return;
+    if (m_estado == EstadoTerminado || m_estado == EstadoGrabando)
+        throw EProcesadorCobranza(QStringLiteral("No hay una cobranza cargada para grabar"));
+    const bool verificar = m_estado == EstadoCargado;
+    m_estado = EstadoGrabando;
+    bool abierto = false;
+    try {
+        CMutual &m = M();
+        ComprobarPeriodo();
+        ComprobarFecha();
+        m_tipoCanal = ObtenerTipoAnalitica();
+        abierto = true;
+        AbrirArchivoRecepcion();
+        int intento = 0;
+        m.EjecutarEnTransaccion([&] {
+            if (intento++ > 0) {
+                CerrarArchivoRecepcion();
+                AbrirArchivoRecepcion();
+            }
+            Grabar(verificar);
+        });
+        abierto = false;
+        CerrarArchivoRecepcion();
+    } catch (...) {
+        m_estado = EstadoTerminado;
+        if (abierto) {
+            try {
+                CerrarArchivoRecepcion();
+            } catch (const std::exception &) {
+                // The failure that got here is the one to report.
+            }
+        }
+        try {
+            throw;
+        } catch (const EProcesadorCobranza &) {
+            throw;
+        } catch (const ENucleoError &e) {
+            // A database failure, with what the service object said about it.
+            throw EProcesadorCobranza(e.Mensaje());
+        }
+    }
+    m_estado = EstadoTerminado;
+    m_cargados.clear();
+}
+
+void TProcesadorCobranza::Linea(const QString &cuenta, const QString &tipoAnalitica,
+                                const QString &idAnalitica, QChar debeHaber, qint64 centavos,
+                                const QString &aplComprob, int aplCuota, int cuota,
+                                const QString &comprobDerivado, const QString &observaciones)
+{
+    TDatosAsiento a;
+    a.comprobOrigen = m_grabacion->cobranza;
+    a.nroPase = ++m_grabacion->pase;
+    a.comprobDerivado = comprobDerivado;
+    a.cuota = cuota;
+    a.fAplicacion = Fecha;
+    a.cuenta = cuenta;
+    a.tipoAnalitica = tipoAnalitica;
+    a.idAnalitica = idAnalitica;
+    a.debeHaber = debeHaber;
+    a.importe = Currency::DesdeCentavos(centavos);
+    a.aplComprob = aplComprob;
+    a.aplCuota = aplCuota;
+    a.observaciones = observaciones;
+    M().AltaAsiento(a);
+}
+
+void TProcesadorCobranza::Grabar(bool verificar)
+{
+    CMutual &m = M();
+    TServicioCobranzas s(m);
+    TipoAnaliticaSocio = m.Definicion(QStringLiteral("TANA_SOCIO"));
+    CuentaCargaAnticipada = m.Definicion(QStringLiteral("CC_CARGANTCOB"));
+    CuentaACobrarSocios = m.Definicion(QStringLiteral("CC_ACOBSOCIOS"));
+    const QString cuentaBanco = m.Definicion(QStringLiteral("CC_CTACTEBANCO"));
+    const QString letra = m.Definicion(QStringLiteral("LCOM_SINLETRA"));
+    const QString sucursal = m.Sucursal();
+    const QString observacionSocio =
+        QStringLiteral("Cobranza ") + m.DescripcionAnalitica(m_tipoCanal, IdAnalitica);
+    const QDate fechaContable(Periodo.Anio(), Periodo.Mes(), 28);
+
+    TGrabacion g;
+    g.cuentaACobrarBanDep = m.Definicion(QStringLiteral("CC_ACOBBANDEP"));
+    TDatosComprobante c;
+    c.tipo = m.Definicion(QStringLiteral("TCOM_COBRANZA"));
+    c.letra = letra;
+    c.sucursal = sucursal;
+    c.periodo = Periodo.Texto();
+    c.fechaContable = fechaContable;
+    c.fechaEmision = Fecha;
+    c.tipoAnalitica = m_tipoCanal;
+    c.idAnalitica = IdAnalitica;
+    c.tipoAlta = m.Definicion(QStringLiteral("TALTA_ORIGEN"));
+    c.observaciones = Observaciones;
+    g.cobranza = m.AltaComprobante(c);
+    m_idComprobante = g.cobranza;
+    // The rejected-collection voucher is created with the first rejection.
+    g.datosRechazo = c;
+    g.datosRechazo.tipo = m.Definicion(QStringLiteral("TCOM_COBRECH"));
+    g.datosRechazo.tipoAlta = m.Definicion(QStringLiteral("TALTA_DERIVADO"));
+    g.datosRechazo.comprobOrigen = g.cobranza;
+
+    // Advance loads are few: one look at who has one spares two queries per record.
+    {
+        TFiltroSaldos f;
+        f.tipoAnalitica = TipoAnaliticaSocio;
+        f.cuenta = CuentaCargaAnticipada;
+        QSet<QString> socios;
+        auto r = m.ConsultarSaldos(f);
+        for (const cRecSet *x = r.get(); x; x = x->Siguiente())
+            socios.insert(Valor(x, QStringLiteral("id_analitica_1")));
+        g.conCargaAnticipada = std::move(socios);
+    }
+
+    struct TLiberar
+    {
+        TGrabacion *&p;
+        ~TLiberar() { p = nullptr; }
+    } liberar{m_grabacion};
+    m_grabacion = &g;
+
+    size_t leidos = 0;
+    int grabados = 0;
+    auto cambio = [] {
+        return EProcesadorCobranza(QStringLiteral("El archivo de cobranza cambió desde que se "
+                                                  "cargó: vuelva a cargarlo antes de grabar"));
+    };
+    for (;;) {
+        TRegistroCobranza r;
+        if (!LeerRegistro(r))
+            break;
+        if (verificar && (leidos >= m_cargados.size() || !(m_cargados[leidos] == r)))
+            throw cambio();
+        ++leidos;
+        bool aplicar = true;
+        if (OnAplicarSocio)
+            OnAplicarSocio(r.idSocio, aplicar);
+        if (!aplicar || r.tipo == tcNoProcesar)
+            continue;
+        if (!m.ObtenerAnalitica(TipoAnaliticaSocio, r.idSocio))
+            throw EProcesadorCobranza(
+                QStringLiteral("No se encontraron los datos del socio con código %1 (línea %2 "
+                               "del archivo)")
+                    .arg(r.idSocio, QString::number(r.linea)));
+        ++grabados;
+        const qint64 original = r.importeOriginal.Centavos();
+        const qint64 cobrado = r.importeCobrado.Centavos();
+
+        // The order line the record answers.
+        QString aplComprob;
+        int aplCuota = 0;
+        if (r.fecha.isValid()) {
+            auto cuotas = BuscarCuotasOrden(r.idSocio, r.fecha);
+            for (const cRecSet *x = cuotas.get(); x; x = x->Siguiente()) {
+                if (m.TextoAFecha(Valor(x, QStringLiteral("f_aplicacion"))) != r.fecha)
+                    continue;
+                if (r.tipo == tcParcial || CentavosDe(x, QStringLiteral("saldo")) == -original) {
+                    aplComprob = Valor(x, QStringLiteral("apl_comprob"));
+                    aplCuota = Valor(x, QStringLiteral("apl_cuota")).toInt();
+                    break;
+                }
+            }
+        }
+        QString observacion;
+        if (!r.codigo.isEmpty())
+            observacion = s.DescripcionCodigoRetorno(m_tipoCanal, IdAnalitica, r.codigo);
+        if (observacion.isEmpty())
+            observacion = observacionSocio;
+
+        switch (r.tipo) {
+        case tcTotal:
+        case tcParcial: {
+            if (AplicarCargaAnticipada(r.idSocio, r.importeCobrado)) {
+                g.cobrado += cobrado;
+                break;
+            }
+            int cuota = 1;
+            if (aplComprob.isEmpty()) {
+                aplComprob = g.cobranza;
+                aplCuota = cuota = ++g.cuotasCobranza[r.idSocio];
+            }
+            Linea(CuentaACobrarSocios, TipoAnaliticaSocio, r.idSocio, QLatin1Char('D'), cobrado,
+                  aplComprob, aplCuota, cuota, g.cobranza, observacion);
+            ImputarDeudas(r.idSocio, r.importeCobrado);
+            g.aplicado += cobrado;
+            g.cobrado += cobrado;
+            break;
+        }
+        case tcRechazada: {
+            if (g.rechazo.isEmpty()) {
+                g.datosRechazo.numeroExterno = m.NumeroComprobante(g.cobranza);
+                g.rechazo = m.AltaComprobante(g.datosRechazo);
+            }
+            int cuota = 1;
+            if (aplComprob.isEmpty()) {
+                aplComprob = g.rechazo;
+                aplCuota = cuota = ++g.cuotasRechazo[r.idSocio];
+            }
+            Linea(CuentaACobrarSocios, TipoAnaliticaSocio, r.idSocio, QLatin1Char('D'), original,
+                  aplComprob, aplCuota, cuota, g.rechazo, observacion);
+            g.rechazado += original;
+            break;
+        }
+        case tcDescuentos:
+            Linea(cuentaBanco, m_tipoCanal, IdAnalitica, QLatin1Char('D'), cobrado, g.cobranza, 1,
+                  1, g.cobranza, Observaciones);
+            Linea(r.codigo, TipoAnaliticaSocio, r.idSocio, QLatin1Char('H'), cobrado, g.cobranza, 1,
+                  1, g.cobranza, Observaciones);
+            break;
+        case tcNoProcesar:
+            break;
+        }
+    }
+    if (verificar && leidos != m_cargados.size())
+        throw cambio();
+    if (grabados == 0)
+        throw EProcesadorCobranza(QStringLiteral("No hay registros para grabar"));
+    if (g.cobrado != 0)
+        Linea(cuentaBanco, m_tipoCanal, IdAnalitica, QLatin1Char('D'), g.cobrado, g.cobranza, 1, 1,
+              g.cobranza, Observaciones);
+    if (g.aplicado + g.rechazado != 0)
+        Linea(g.cuentaACobrarBanDep, m_tipoCanal, IdAnalitica, QLatin1Char('H'),
+              g.aplicado + g.rechazado, g.cobranza, 1, 1, g.cobranza, Observaciones);
+    if (!g.rechazo.isEmpty())
+        m.ActualizarImporteComprobante(g.rechazo, Currency::DesdeCentavos(g.rechazado));
+}
+
+PRecSet TProcesadorCobranza::BuscarCuotasOrden(const QString &idSocio, const QDate &fecha)
+{
+    CMutual &m = M();
+    TFiltroSaldos f;
+    f.tipoAnalitica = TipoAnaliticaSocio.isEmpty() ? m.Definicion(QStringLiteral("TANA_SOCIO"))
+                                                   : TipoAnaliticaSocio;
+    f.idAnalitica = idSocio;
+    f.tipoAnaliticaComprob = m_tipoCanal.isEmpty() ? ObtenerTipoAnalitica() : m_tipoCanal;
+    f.idAnaliticaComprob = IdAnalitica;
+    f.cuenta = CuentaACobrarSocios.isEmpty() ? m.Definicion(QStringLiteral("CC_ACOBSOCIOS"))
+                                             : CuentaACobrarSocios;
+    f.periodo = TPeriodo(fecha).Texto();
+    return m.ConsultarSaldos(f);
+}
+
+bool TProcesadorCobranza::AplicarCargaAnticipada(const QString &idSocio, Currency importe)
+{
+    if (!m_grabacion)
+        throw EProcesadorCobranza(QStringLiteral("No hay una cobranza en grabación"));
+    TGrabacion &g = *m_grabacion;
+    if (g.conCargaAnticipada && !g.conCargaAnticipada->contains(idSocio))
+        return false;
+    CMutual &m = M();
+    const qint64 centavos = importe.Centavos();
+    QString aplComprob, aplCuota;
+    qint64 saldo = 0;
+    auto buscar = [&](const QString &comprob, const QString &cuota) {
+        TFiltroSaldos f;
+        f.tipoAnalitica = TipoAnaliticaSocio;
+        f.idAnalitica = idSocio;
+        f.cuenta = CuentaCargaAnticipada;
+        f.aplComprob = comprob;
+        f.aplCuota = cuota;
+        auto r = m.ConsultarSaldos(f);
+        for (const cRecSet *x = r.get(); x; x = x->Siguiente())
+            if (CentavosDe(x, QStringLiteral("saldo")) == centavos) {
+                aplComprob = Valor(x, QStringLiteral("apl_comprob"));
+                aplCuota = Valor(x, QStringLiteral("apl_cuota"));
+                saldo = centavos;
+                return true;
+            }
+        return false;
+    };
+    // First the loads paired with this channel's receivable, then any load of the member.
+    TFiltroSaldos canal;
+    canal.tipoAnalitica = m_tipoCanal;
+    canal.idAnalitica = IdAnalitica;
+    canal.tipoAnaliticaComprob = TipoAnaliticaSocio;
+    canal.idAnaliticaComprob = idSocio;
+    canal.cuenta = g.cuentaACobrarBanDep;
+    bool hallada = false;
+    auto pares = m.ConsultarSaldos(canal);
+    for (const cRecSet *x = pares.get(); x && !hallada; x = x->Siguiente())
+        hallada =
+            buscar(Valor(x, QStringLiteral("apl_comprob")), Valor(x, QStringLiteral("apl_cuota")));
+    if (!hallada)
+        hallada = buscar(QString(), QString());
+    if (!hallada)
+        return false;
+    Linea(CuentaCargaAnticipada, TipoAnaliticaSocio, idSocio, QLatin1Char('H'), saldo, aplComprob,
+          aplCuota.toInt(), 1, g.cobranza, Observaciones);
+    return true;
+}
+
+void TProcesadorCobranza::ImputarDeudas(const QString &idSocio, Currency importe)
+{
+    if (!m_grabacion)
+        throw EProcesadorCobranza(QStringLiteral("No hay una cobranza en grabación"));
+    TGrabacion &g = *m_grabacion;
+    CMutual &m = M();
+    TFiltroSaldos f;
+    f.tipoAnalitica = TipoAnaliticaSocio;
+    f.idAnalitica = idSocio;
+    f.cuenta = CuentaDeudaPrestamo;
+    f.periodo = Periodo.Texto();
+    f.hastaPeriodo = true;
+    auto deudas = m.ConsultarSaldos(f);
+    qint64 resto = importe.Centavos();
+    for (const cRecSet *x = deudas.get(); x && resto >= 1; x = x->Siguiente()) {
+        const qint64 saldo = CentavosDe(x, QStringLiteral("saldo"));
+        if (saldo < 1)
+            continue;
+        const qint64 aplicado = std::min(saldo, resto);
+        Linea(Valor(x, QStringLiteral("id_cuenta_contable")), TipoAnaliticaSocio, idSocio,
+              QLatin1Char('H'), aplicado, Valor(x, QStringLiteral("apl_comprob")),
+              Valor(x, QStringLiteral("apl_cuota")).toInt(), 1, g.cobranza, Observaciones);
+        resto -= aplicado;
+    }
+    if (resto >= 1) {
+        const int n = ++g.saldosAFavor[idSocio];
+        Linea(CuentaDeudaPrestamo, TipoAnaliticaSocio, idSocio, QLatin1Char('H'), resto, g.cobranza,
+              n, n, g.cobranza, QStringLiteral("Saldo a favor"));
+    }
+}
+
+// ---- orders ----
+
+void TProcesadorCobranza::AnularOrdenCobranza(const QString &idComprob)
+{
+    CMutual &m = M();
+    m.EjecutarEnTransaccion([&] { Servicio().AnularOrdenGenerada(idComprob); });
+}
+
+QList<TComandoProcesadorCobranza> TProcesadorCobranza::ObtenerComandos()
+{
+    return {{ComandoListadoControl, QStringLiteral("Imprimir listado de control"),
+             QStringLiteral("Imprimir listado de control de envío")}};
+}
+
+void TProcesadorCobranza::EjecutarComando(const TComandoProcesadorCobranza &comando,
+                                          const QStringList &parametros)
+{
+    if (comando.Id != ComandoListadoControl)
+        throw EProcesadorCobranza(
+            QStringLiteral("El procesador de cobranza no tiene el comando %1").arg(comando.Id));
+    if (parametros.isEmpty())
+        throw EProcesadorCobranza(QStringLiteral("No se indicó la orden de cobranza"));
+    ImprimirListadoControlEnvio(parametros.first());
+}
+
+void TProcesadorCobranza::RegistrarListadoControlEnvio(TListadoControlEnvio listado)
+{
+    std::lock_guard<std::mutex> cerrojo(g_mutexListado);
+    g_listadoControlEnvio = std::move(listado);
+}
+
+void TProcesadorCobranza::ImprimirListadoControlEnvio(const QString &idComprob)
+{
+    TListadoControlEnvio listado;
+    {
+        std::lock_guard<std::mutex> cerrojo(g_mutexListado);
+        listado = g_listadoControlEnvio;
+    }
+    if (!listado)
+        throw EProcesadorCobranza(
+            QStringLiteral("El listado de control de envío no está disponible"));
+    CMutual &m = M();
+    const QString tipo = m_tipoCanal.isEmpty() ? ObtenerTipoAnalitica() : m_tipoCanal;
+    try {
+        listado(m, IdAnalitica, tipo, idComprob);
+    } catch (const std::exception &e) {
+        throw EProcesadorCobranza(MensajeDe(e));
+    }
+}
+
+// ---- the registry ----
+
+namespace {
+
+// The voucher drop annuls a collection order through the processor its channel names.
+class TAnulacionPorProcesador : public IAnulacionOrdenesCobranza
+{
+public:
+    bool AnularOrden(CMutual &mutual, const QString &procesador, const QString &idComprob) override
+    {
+        std::unique_ptr<TProcesadorCobranza> p;
+        try {
+            p = TProcesadorCobranzaFactory::CrearProcesador(procesador);
+        } catch (const EProcesadorCobranzaFactory &e) {
+            throw EMutualBajaComprobanteError(e.Mensaje());
+        }
+        p->AsignarMutual(&mutual);
+        p->AnularOrdenCobranza(idComprob);
+        return true;
+    }
+};
+
+struct TRegistroFabricas
+{
+    std::mutex mutex;
+    std::map<QString, std::shared_ptr<TProcesadorCobranzaFactory>> fabricas;
+};
+
+TRegistroFabricas &Registro()
+{
+    static TRegistroFabricas registro;
+    static std::once_flag inicial;
+    std::call_once(inicial, [] {
+        static TAnulacionPorProcesador anulacion;
+        IAnulacionOrdenesCobranza::Instalar(&anulacion);
+        registro.fabricas[PROCESADOR_COBRANZA_GALICIA] =
+            std::make_shared<TFabricaProcesadorCobranza<TProcesadorCobranzaBancoGalicia>>();
+        registro.fabricas[PROCESADOR_COBRANZA_CREDICOOP] =
+            std::make_shared<TFabricaProcesadorCobranza<TProcesadorCobranzaBancoCredicoop>>();
+    });
+    return registro;
+}
+
+} // namespace
+
+TProcesadorCobranzaFactory::~TProcesadorCobranzaFactory() = default;
+
+std::unique_ptr<TProcesadorCobranza> TProcesadorCobranzaFactory::CrearInstancia() const
+{
+    return nullptr;
+}
+
+void TProcesadorCobranzaFactory::Registrar(const QString &nombre,
+                                           std::unique_ptr<TProcesadorCobranzaFactory> fabrica)
+{
+    auto &r = Registro();
+    std::lock_guard<std::mutex> cerrojo(r.mutex);
+    r.fabricas[nombre] = std::move(fabrica);
+}
+
+void TProcesadorCobranzaFactory::Desregistrar(const QString &nombre)
+{
+    auto &r = Registro();
+    std::lock_guard<std::mutex> cerrojo(r.mutex);
+    r.fabricas.erase(nombre);
+}
+
+std::unique_ptr<TProcesadorCobranza>
+TProcesadorCobranzaFactory::CrearProcesador(const QString &nombre)
+{
+    std::shared_ptr<TProcesadorCobranzaFactory> fabrica;
+    {
+        auto &r = Registro();
+        std::lock_guard<std::mutex> cerrojo(r.mutex);
+        const auto it = r.fabricas.find(nombre);
+        if (it != r.fabricas.end())
+            fabrica = it->second;
+    }
+    std::unique_ptr<TProcesadorCobranza> p = fabrica ? fabrica->CrearInstancia() : nullptr;
+    if (!p)
+        throw EProcesadorCobranzaFactory(
+            QStringLiteral("No se encuentra la factory del procesador de cobranza ") + nombre);
+    return p;
+}
+
+QStringList TProcesadorCobranzaFactory::Nombres()
+{
+    auto &r = Registro();
+    std::lock_guard<std::mutex> cerrojo(r.mutex);
+    QStringList nombres;
+    for (const auto &[nombre, fabrica] : r.fabricas)
+        nombres << nombre;
+    return nombres;
+}
+
+void RegistrarProcesadoresCobranza()
+{
+    Registro();
+}
