@@ -31,7 +31,7 @@ INSERT INTO localidades (id_localidad, descripcion, id_provincia) VALUES
 ('00100004', 'Lomas de Zamora', '001002'),
 ('00100005', 'San Isidro', '001002'),
 ('00100006', 'Cañuelas', '001002');
-UPDATE seq_id_localidad SET id = 6;
+SELECT SETVAL(seq_id_localidad, 6);
 
 -- ---------------------------------------------------------------- bancos, dependencias, proveedores
 
@@ -39,7 +39,7 @@ INSERT INTO bancos (id_analitica, descripcion, gestiona_cobranza, procesador_cob
 ('00100001', 'Banco de Galicia y Buenos Aires', 1, 'PROCESADOR_COBRANZA_GALICIA', 'C:\\Orbelia\\Envio\\Galicia', 'GALICIA.TXT', 'C:\\Orbelia\\Recepcion\\Galicia', 'GALRESP.TXT', 1, 'Banco de Galicia y Buenos Aires S.A.U.', 'Tte. Gral. J. D. Perón 430, CABA'),
 ('00100002', 'Banco Credicoop', 1, 'PROCESADOR_COBRANZA_CREDICOOP', '/srv/orbelia/envio/credicoop', 'CREDICOOP.TXT', '/srv/orbelia/recepcion/credicoop', 'CREDRESP.TXT', 0, 'Banco Credicoop Coop. Ltdo.', 'Reconquista 484, CABA'),
 ('00100003', 'Banco de la Nación Argentina', 0, NULL, NULL, NULL, NULL, NULL, 1, 'Banco de la Nación Argentina', 'Bartolomé Mitre 326, CABA');
-UPDATE seq_id_bancos SET id = 3;
+SELECT SETVAL(seq_id_bancos, 3);
 
 INSERT INTO dependen (id_analitica, nro_dependencia, descripcion, domicilio, cobro_por_recibo, cobro_por_banco, f_tent_corte, f_tent_envio, f_tent_cierre_cob, f_deposito_sueldo, habilitada, periodo_deshabilitada, gastos_fijos, gastos_porcent, path_envio, nom_arch_envio, path_recepcion, nom_arch_recepcion, porcent_descuento, lim_inf_descuento, lim_sup_descuento, vgac, porcent_aprob, importe_minimo, a_orden_de, procesador_cobranza, codigo_prestaciones, nivel_inicial_socios, minimo_anulacion_nivel, utiliza_certificaciones) VALUES
 ('00100001', '0101', 'Legislatura de la Ciudad', 'Perú 130, CABA', 0, 0, ' -10', ' -5', 'F05', DATE_FORMAT(CURDATE(), '%Y-%m-05'), 1, NULL, 50.00, 0.0100, 'C:\\Orbelia\\Envio\\Legislatura', 'LEGIS.TXT', 'C:\\Orbelia\\Recepcion\\Legislatura', 'LEGRESP.TXT', 0.0100, 500.00, 5000.00, 0.0500, 0.3000, 10.00, 'Legislatura de la Ciudad Autónoma de Buenos Aires', 'PROCESADOR_COBRANZA_LEGISLATURA', 'LEG', 3, 50000.00, 0),
@@ -48,7 +48,7 @@ INSERT INTO dependen (id_analitica, nro_dependencia, descripcion, domicilio, cob
 ('00100004', '0104', 'Municipalidad de Quilmes', 'Alberdi 500, Quilmes', 0, 1, ' -10', ' -5', 'F05', DATE_FORMAT(CURDATE(), '%Y-%m-06'), 1, NULL, 30.00, 0.0000, NULL, NULL, NULL, NULL, 0.0100, 300.00, 3000.00, 0.0300, 0.2500, 10.00, 'Municipalidad de Quilmes', NULL, NULL, 2, 30000.00, 0),
 ('00100005', '0105', 'Escuela Nº 5 D.E. 3 "Peña y O''Brien"', 'Bolívar 1235, CABA', 1, 0, ' -10', ' -5', 'F05', DATE_FORMAT(CURDATE(), '%Y-%m-05'), 1, NULL, 30.00, 0.0000, NULL, NULL, NULL, NULL, 0.0100, 300.00, 3000.00, 0.0300, 0.2500, 10.00, 'Escuela Nº 5 D.E. 3', NULL, NULL, 1, 20000.00, 0),
 ('00100006', '0106', 'Cooperativa El Ñandú', 'Av. Mitre 2020, Avellaneda', 0, 1, ' -10', ' -5', 'F05', DATE_FORMAT(CURDATE(), '%Y-%m-07'), 1, NULL, 30.00, 0.0000, NULL, NULL, NULL, NULL, 0.0100, 300.00, 3000.00, 0.0300, 0.2500, 10.00, 'Cooperativa de Trabajo El Ñandú Ltda.', NULL, NULL, 1, 20000.00, 0);
-UPDATE seq_id_dependen SET id = 6;
+SELECT SETVAL(seq_id_dependen, 6);
 
 INSERT INTO dependen_lugar (idlugarinstal, iddependen)
 SELECT '001', id_analitica FROM dependen;
@@ -58,7 +58,7 @@ INSERT INTO proveedores (id_analitica, descripcion, path_envio, nom_arch_envio, 
 ('00100002', 'Farmacia D''Angelo', NULL, NULL, NULL, NULL, 'Farmacia D''Angelo S.C.S.', 'Farmacia', 'Calle 7 Nº 1100', '00100002', '0221-421-0000', '1900'),
 ('00100003', 'Electrodomésticos Peña', NULL, NULL, NULL, NULL, 'Peña Hnos. S.A.', 'Electrodomésticos', 'Rivadavia 300', '00100003', '4253-0000', '1878'),
 ('00100004', 'Seguros La Cigüeña', '/srv/orbelia/envio/seguros', 'SEGUROS.TXT', NULL, NULL, 'La Cigüeña Compañía de Seguros S.A.', 'Seguros', 'Florida 100', '00100001', '4320-0000', '1005');
-UPDATE seq_id_proveedores SET id = 4;
+SELECT SETVAL(seq_id_proveedores, 4);
 
 -- Códigos de retorno de los bancos (clasificación: valores de las definiciones de tipo 15).
 INSERT INTO codigos_retorno (id_tipo_analitica, id_analitica, codigo, descripcion, tipo) VALUES
@@ -76,11 +76,11 @@ INSERT INTO codigos_retorno (id_tipo_analitica, id_analitica, codigo, descripcio
 
 INSERT INTO conceptos_descuento (id_descuento, descripcion) VALUES
 ('001001', 'Obra social'), ('001002', 'Sindicato'), ('001003', 'Embargo judicial');
-UPDATE seq_id_conceptos_descuento SET id = 3;
+SELECT SETVAL(seq_id_conceptos_descuento, 3);
 
 INSERT INTO formularios (id_formulario, descripcion) VALUES
 ('001001', 'Solicitud de ingreso'), ('001002', 'Autorización de débito'), ('001003', 'Fotocopia de DNI');
-UPDATE seq_id_formularios SET id = 3;
+SELECT SETVAL(seq_id_formularios, 3);
 
 -- ---------------------------------------------------------------- planes
 
@@ -93,7 +93,7 @@ INSERT INTO planes (idplan, descripcion, nivel, nivel_usuario, cuotas, tnav, id_
 ('001006', 'Cuota social', 0, 9, NULL, 0.000000, 'NIN', NULL, '00100018', 'T', 0, 0, 0, NULL, 'P', 1.00, NULL, NULL, NULL, NULL, 0, NULL),
 ('001007', 'Subsidio por sepelio', 1, 9, NULL, 0.000000, 'PRV', '00100004', '00100021', 'M', 1, 0, 0, NULL, 'P', 1.00, NULL, NULL, NULL, NULL, 0, NULL),
 ('001008', 'Seguro de vida La Cigüeña', 1, 9, NULL, 0.100000, 'PRV', '00100004', '00100021', 'X', 0, 0, 0, NULL, 'P', 1.00, 'SV01', 0.0050, 1500.00, 0.00, 0, NULL);
-UPDATE seq_id_planes SET id = 8;
+SELECT SETVAL(seq_id_planes, 8);
 
 -- Importe por tabla de la cuota social en los períodos del año en curso.
 INSERT INTO planes_periodo (id_plan, id_socio, periodo, id_comprob, importe)
@@ -195,7 +195,7 @@ SELECT
   CONCAT('11', LPAD((n * 104729) MOD 100000000, 8, '0')),
   IF(n MOD 4 = 0, CONCAT('socio', n, '@example.com'), NULL)
 FROM demo_socios;
-UPDATE seq_id_socios SET id = 200;
+SELECT SETVAL(seq_id_socios, 200);
 
 DROP TEMPORARY TABLE IF EXISTS demo_socios;
 
@@ -212,7 +212,7 @@ SELECT id_analitica, '001006', NULL, NULL, 0, fecha_ingreso, NULL, 1500.00, 0, 0
 
 INSERT INTO perfiles (id_perfil, descripcion) VALUES
 ('001002', 'Caja'), ('001003', 'Cobranzas'), ('001004', 'Consulta');
-UPDATE seq_id_perfiles SET id = 4;
+SELECT SETVAL(seq_id_perfiles, 4);
 
 INSERT INTO perfiles_forms (id_perfil, id_form)
 SELECT '001002', id FROM forms WHERE id IN (11, 12, 47, 65, 15, 16, 17, 0, 25, 46);
@@ -226,7 +226,7 @@ INSERT INTO usuarios (coduser, nombre, nombrecorto, nivel, plus_porcentaje, pass
 ('001002', 'Ana Muñoz', 'CAJA', 3, 0.0500, UPPER(MD5('CAJAcaja'))),
 ('001003', 'Raúl D''Elía', 'COBRANZAS', 5, 0.1000, UPPER(MD5('COBRANZAScobranzas'))),
 ('001004', 'Inés Peña', 'CONSULTA', 1, 0.0000, UPPER(MD5('CONSULTAconsulta')));
-UPDATE seq_id_usuarios SET id = 4;
+SELECT SETVAL(seq_id_usuarios, 4);
 
 INSERT INTO usuarios_perfiles (id_usuario, id_perfil) VALUES
 ('001002', '001002'), ('001003', '001003'), ('001004', '001004');
@@ -243,20 +243,20 @@ WHERE u.coduser = '001001'
 INSERT INTO chequeras (id_chequera, id_tipo_analitica, id_analitica, id_tipo_comprob, nro_chequera, tipo, letra_serie, nro_desde, nro_hasta, activa, prox_nro, prox_sec, cheques_a_mano) VALUES
 ('00100001', 'BCO', '00100003', 'CHQ', '0001', 'PRE-IMPRESA', 'A', 10000001, 10000050, 1, 10000001, 1, 0),
 ('00100002', 'BCO', '00100001', 'CHQ', '0002', 'MANUAL', 'B', 20000001, 20000025, 1, 20000001, 1, 0);
-UPDATE seq_id_chequeras SET id = 2;
+SELECT SETVAL(seq_id_chequeras, 2);
 
 -- ---------------------------------------------------------------- reglas de cobranza
 
 INSERT INTO juegos_reglas (id_juego_reglas, interprete, descripcion, activo) VALUES
 ('00100001', 'INTERPRETE_CRITERIOCOBRANZA', 'Criterio general', 1),
 ('00100002', 'INTERPRETE_CRITERIOCOBRANZA', 'Todo por planilla', 0);
-UPDATE seq_id_juegos_reglas SET id = 2;
+SELECT SETVAL(seq_id_juegos_reglas, 2);
 
 INSERT INTO reglas (id_regla, id_juego_reglas, interprete, orden) VALUES
 ('00100001', '00100001', 'INTERPRETE_CRITERIOCOBRANZA', 1),
 ('00100002', '00100001', 'INTERPRETE_CRITERIOCOBRANZA', 2),
 ('00100003', '00100002', 'INTERPRETE_CRITERIOCOBRANZA', 1);
-UPDATE seq_id_reglas SET id = 3;
+SELECT SETVAL(seq_id_reglas, 3);
 
 INSERT INTO operandos_reglas (id_operando, interprete, tipo, operando, tipo_valor, referencias) VALUES
 (1, 'INTERPRETE_CRITERIOCOBRANZA', 'CALC', 'DEBITOAUTORIZADO', 'BOOLEAN', 1),
@@ -275,7 +275,7 @@ INSERT INTO resultados_cobranza (id_resultado_cobranza, tipo, asignacion, id_tip
 ('00100001', 'BANCO', 'DEUDATOTAL', 'BCO', '00100001', 5),
 ('00100002', 'SUELD', 'DEUDATOTAL', 'DEP', NULL, 0),
 ('00100003', 'SUELD', 'DEUDATOTAL', 'DEP', NULL, 0);
-UPDATE seq_id_resultados_cobranza SET id = 3;
+SELECT SETVAL(seq_id_resultados_cobranza, 3);
 
 INSERT INTO reglas_resultados_cobranza (id_regla_cobranza, id_resultado_cobranza) VALUES
 ('00100001', '00100001'), ('00100002', '00100002'), ('00100003', '00100003');
@@ -336,6 +336,6 @@ SELECT r.id_comprob, 2, r.id_comprob, 1, r.fecha_contable, '00100015', '', '', '
        r.id_comprob, 1, 1, 'FP', 'Cobro en efectivo'
 FROM comprobantes r WHERE r.id_tipo_comprob = 'REC';
 
-UPDATE seq_id_comprobante SET id = 30;
+SELECT SETVAL(seq_id_comprobante, 30);
 INSERT INTO numeros_comprobantes (id_tipo_comprob, letra, nro_sucursal, prox_nro) VALUES
 ('ODI', 'S', '0001', 21), ('REC', 'X', '0001', 11);

@@ -212,7 +212,7 @@ INSERT INTO cuentas_contables (id_cuenta_contable, codigo_contable, descripcion,
 ('00100019', '5.1.03', 'Gastos Generales', 'NIN', 'N'),
 ('00100020', '5.1.04', 'Gastos Bancarios', 'BCO', 'N'),
 ('00100021', '2.1.04', 'Prestaciones Fijas a Pagar', 'PRV', 'C');
-UPDATE seq_id_cuenta_contable SET id = 21;
+SELECT SETVAL(seq_id_cuenta_contable, 21);
 
 INSERT INTO estados_ejercicio (id_estado_ejercicio, descripcion, cierre) VALUES
 ('A', 'Abierto', 0),
@@ -232,7 +232,7 @@ INSERT INTO forma_cobropago (id_forma_cobropago, descripcion, id_cuenta_contable
 ('001009', 'Carga anticipada de cobranza', '00100004', 'SOC', 'A', NULL, 0, 1, 0),
 ('001010', 'Deuda por préstamos', '00100001', 'SOC', 'A', NULL, 0, 1, 0),
 ('001011', 'Gastos bancarios', '00100020', 'BCO', 'S', NULL, 0, 1, 0);
-UPDATE seq_id_formas_cobropago SET id = 11;
+SELECT SETVAL(seq_id_formas_cobropago, 11);
 
 -- ---------------------------------------------------------------- forms
 -- nombre: la clase del form, con ".id" cuando una misma clase sirve a varias opciones; las
@@ -377,13 +377,13 @@ INSERT INTO formas_forms (id_formulario, id_forma, signo_importe, tope_importe, 
 
 INSERT INTO perfiles (id_perfil, descripcion) VALUES ('001001', 'Administrador');
 INSERT INTO perfiles_forms (id_perfil, id_form) SELECT '001001', id FROM forms WHERE categoria IS NOT NULL;
-UPDATE seq_id_perfiles SET id = 1;
+SELECT SETVAL(seq_id_perfiles, 1);
 
 -- Sin contraseña: el primer ingreso la pide.
 INSERT INTO usuarios (coduser, nombre, nombrecorto, nivel, plus_porcentaje, pass) VALUES
 ('001001', 'Administrador', 'ADMIN', 99, 0.0000, NULL);
 INSERT INTO usuarios_perfiles (id_usuario, id_perfil) VALUES ('001001', '001001');
-UPDATE seq_id_usuarios SET id = 1;
+SELECT SETVAL(seq_id_usuarios, 1);
 
 -- ---------------------------------------------------------------- reglas: valores de criterio
 
@@ -408,27 +408,27 @@ INSERT INTO tipo_documento (id_tipo_documento, descripcion, abreviatura, codigo_
 ('001003', 'Libreta de Enrolamiento', 'LE', '0089', '2'),
 ('001004', 'Cédula de Identidad', 'CI', '0000', '4'),
 ('001005', 'Pasaporte', 'PAS', '0094', '5');
-UPDATE seq_id_tipo_documento SET id = 5;
+SELECT SETVAL(seq_id_tipo_documento, 5);
 
 INSERT INTO estados_socios (id_estado, descripcion) VALUES
 ('001001', 'Activo'), ('001002', 'Suspendido'), ('001003', 'En gestión judicial');
-UPDATE seq_id_estados_socios SET id = 3;
+SELECT SETVAL(seq_id_estados_socios, 3);
 
 INSERT INTO motivos_alta (id_motivo_alta, descripcion) VALUES
 ('001001', 'Solicitud del socio'), ('001002', 'Convenio con la dependencia'), ('001003', 'Reincorporación');
-UPDATE seq_id_motivos_alta SET id = 3;
+SELECT SETVAL(seq_id_motivos_alta, 3);
 
 INSERT INTO tipo_socio (id_tipo_socio, descripcion) VALUES
 ('001001', 'Activo'), ('001002', 'Adherente'), ('001003', 'Participante');
-UPDATE seq_id_tipo_socio SET id = 3;
+SELECT SETVAL(seq_id_tipo_socio, 3);
 
 INSERT INTO tipo_empleado (id_tipo_empleado, descripcion) VALUES
 ('001001', 'Planta permanente'), ('001002', 'Contratado'), ('001003', 'Jubilado');
-UPDATE seq_id_tipo_empleado SET id = 3;
+SELECT SETVAL(seq_id_tipo_empleado, 3);
 
 INSERT INTO paises (id_pais, descripcion) VALUES ('001001', 'Argentina');
-UPDATE seq_id_pais SET id = 1;
+SELECT SETVAL(seq_id_pais, 1);
 INSERT INTO provincias (id_provincia, descripcion, id_pais) VALUES
 ('001001', 'Ciudad Autónoma de Buenos Aires', '001001'),
 ('001002', 'Buenos Aires', '001001');
-UPDATE seq_id_provincia SET id = 2;
+SELECT SETVAL(seq_id_provincia, 2);

@@ -93,57 +93,35 @@ CREATE TABLE definiciones (
   KEY ix_definiciones_tipo (tipo)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
--- ---------------------------------------------------------------- secuencias (una fila cada una)
+-- ---------------------------------------------------------------- secuencias de identificadores
+-- No transaccionales: tomar un número no bloquea a los demás puestos (un número puede saltearse
+-- después de una transacción deshecha; los números de comprobante no, tienen su contador).
 
-CREATE TABLE seq_id_comprobante (id bigint NOT NULL) ENGINE=InnoDB;
-CREATE TABLE seq_id_cuenta_contable (id bigint NOT NULL) ENGINE=InnoDB;
-CREATE TABLE seq_id_pais (id bigint NOT NULL) ENGINE=InnoDB;
-CREATE TABLE seq_id_provincia (id bigint NOT NULL) ENGINE=InnoDB;
-CREATE TABLE seq_id_localidad (id bigint NOT NULL) ENGINE=InnoDB;
-CREATE TABLE seq_id_tipo_documento (id bigint NOT NULL) ENGINE=InnoDB;
-CREATE TABLE seq_id_conceptos_descuento (id bigint NOT NULL) ENGINE=InnoDB;
-CREATE TABLE seq_id_socios (id bigint NOT NULL) ENGINE=InnoDB;
-CREATE TABLE seq_id_motivos_alta (id bigint NOT NULL) ENGINE=InnoDB;
-CREATE TABLE seq_id_tipo_socio (id bigint NOT NULL) ENGINE=InnoDB;
-CREATE TABLE seq_id_formularios (id bigint NOT NULL) ENGINE=InnoDB;
-CREATE TABLE seq_id_tipo_empleado (id bigint NOT NULL) ENGINE=InnoDB;
-CREATE TABLE seq_id_bancos (id bigint NOT NULL) ENGINE=InnoDB;
-CREATE TABLE seq_id_dependen (id bigint NOT NULL) ENGINE=InnoDB;
-CREATE TABLE seq_id_proveedores (id bigint NOT NULL) ENGINE=InnoDB;
-CREATE TABLE seq_id_planes (id bigint NOT NULL) ENGINE=InnoDB;
-CREATE TABLE seq_id_usuarios (id bigint NOT NULL) ENGINE=InnoDB;
-CREATE TABLE seq_id_perfiles (id bigint NOT NULL) ENGINE=InnoDB;
-CREATE TABLE seq_id_formas_cobropago (id bigint NOT NULL) ENGINE=InnoDB;
-CREATE TABLE seq_id_chequeras (id bigint NOT NULL) ENGINE=InnoDB;
-CREATE TABLE seq_id_resultados_cobranza (id bigint NOT NULL) ENGINE=InnoDB;
-CREATE TABLE seq_id_reglas (id bigint NOT NULL) ENGINE=InnoDB;
-CREATE TABLE seq_id_juegos_reglas (id bigint NOT NULL) ENGINE=InnoDB;
-CREATE TABLE seq_id_estados_socios (id bigint NOT NULL) ENGINE=InnoDB;
+CREATE SEQUENCE seq_id_comprobante START WITH 1 MINVALUE 1 NOCYCLE ENGINE=InnoDB;
+CREATE SEQUENCE seq_id_cuenta_contable START WITH 1 MINVALUE 1 NOCYCLE ENGINE=InnoDB;
+CREATE SEQUENCE seq_id_pais START WITH 1 MINVALUE 1 NOCYCLE ENGINE=InnoDB;
+CREATE SEQUENCE seq_id_provincia START WITH 1 MINVALUE 1 NOCYCLE ENGINE=InnoDB;
+CREATE SEQUENCE seq_id_localidad START WITH 1 MINVALUE 1 NOCYCLE ENGINE=InnoDB;
+CREATE SEQUENCE seq_id_tipo_documento START WITH 1 MINVALUE 1 NOCYCLE ENGINE=InnoDB;
+CREATE SEQUENCE seq_id_conceptos_descuento START WITH 1 MINVALUE 1 NOCYCLE ENGINE=InnoDB;
+CREATE SEQUENCE seq_id_socios START WITH 1 MINVALUE 1 NOCYCLE ENGINE=InnoDB;
+CREATE SEQUENCE seq_id_motivos_alta START WITH 1 MINVALUE 1 NOCYCLE ENGINE=InnoDB;
+CREATE SEQUENCE seq_id_tipo_socio START WITH 1 MINVALUE 1 NOCYCLE ENGINE=InnoDB;
+CREATE SEQUENCE seq_id_formularios START WITH 1 MINVALUE 1 NOCYCLE ENGINE=InnoDB;
+CREATE SEQUENCE seq_id_tipo_empleado START WITH 1 MINVALUE 1 NOCYCLE ENGINE=InnoDB;
+CREATE SEQUENCE seq_id_bancos START WITH 1 MINVALUE 1 NOCYCLE ENGINE=InnoDB;
+CREATE SEQUENCE seq_id_dependen START WITH 1 MINVALUE 1 NOCYCLE ENGINE=InnoDB;
+CREATE SEQUENCE seq_id_proveedores START WITH 1 MINVALUE 1 NOCYCLE ENGINE=InnoDB;
+CREATE SEQUENCE seq_id_planes START WITH 1 MINVALUE 1 NOCYCLE ENGINE=InnoDB;
+CREATE SEQUENCE seq_id_usuarios START WITH 1 MINVALUE 1 NOCYCLE ENGINE=InnoDB;
+CREATE SEQUENCE seq_id_perfiles START WITH 1 MINVALUE 1 NOCYCLE ENGINE=InnoDB;
+CREATE SEQUENCE seq_id_formas_cobropago START WITH 1 MINVALUE 1 NOCYCLE ENGINE=InnoDB;
+CREATE SEQUENCE seq_id_chequeras START WITH 1 MINVALUE 1 NOCYCLE ENGINE=InnoDB;
+CREATE SEQUENCE seq_id_resultados_cobranza START WITH 1 MINVALUE 1 NOCYCLE ENGINE=InnoDB;
+CREATE SEQUENCE seq_id_reglas START WITH 1 MINVALUE 1 NOCYCLE ENGINE=InnoDB;
+CREATE SEQUENCE seq_id_juegos_reglas START WITH 1 MINVALUE 1 NOCYCLE ENGINE=InnoDB;
+CREATE SEQUENCE seq_id_estados_socios START WITH 1 MINVALUE 1 NOCYCLE ENGINE=InnoDB;
 
-INSERT INTO seq_id_comprobante VALUES (0);
-INSERT INTO seq_id_cuenta_contable VALUES (0);
-INSERT INTO seq_id_pais VALUES (0);
-INSERT INTO seq_id_provincia VALUES (0);
-INSERT INTO seq_id_localidad VALUES (0);
-INSERT INTO seq_id_tipo_documento VALUES (0);
-INSERT INTO seq_id_conceptos_descuento VALUES (0);
-INSERT INTO seq_id_socios VALUES (0);
-INSERT INTO seq_id_motivos_alta VALUES (0);
-INSERT INTO seq_id_tipo_socio VALUES (0);
-INSERT INTO seq_id_formularios VALUES (0);
-INSERT INTO seq_id_tipo_empleado VALUES (0);
-INSERT INTO seq_id_bancos VALUES (0);
-INSERT INTO seq_id_dependen VALUES (0);
-INSERT INTO seq_id_proveedores VALUES (0);
-INSERT INTO seq_id_planes VALUES (0);
-INSERT INTO seq_id_usuarios VALUES (0);
-INSERT INTO seq_id_perfiles VALUES (0);
-INSERT INTO seq_id_formas_cobropago VALUES (0);
-INSERT INTO seq_id_chequeras VALUES (0);
-INSERT INTO seq_id_resultados_cobranza VALUES (0);
-INSERT INTO seq_id_reglas VALUES (0);
-INSERT INTO seq_id_juegos_reglas VALUES (0);
-INSERT INTO seq_id_estados_socios VALUES (0);
 
 -- ---------------------------------------------------------------- comprobantes y asientos
 
@@ -903,4 +881,5 @@ SET FOREIGN_KEY_CHECKS = 1;
 -- Las versiones que este esquema incluye, como si se hubieran aplicado sus scripts; la versión 1
 -- (data/actualizaciones/0001-base.sql) es anterior a esta tabla y no tiene fila.
 INSERT INTO versiones (version, script) VALUES
-  (2, '0002-versiones.sql');
+  (2, '0002-versiones.sql'),
+  (3, '0003-secuencias.sql');

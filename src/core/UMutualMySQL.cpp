@@ -143,13 +143,15 @@ qint64 TMutualMySQL::SiguienteValor(const QString &secuencia)
     const QString tabla = TablaSecuencia(secuencia);
     if (tabla.isEmpty())
         throw EMutualMySQLError(QStringLiteral("No se conoce la secuencia ") + secuencia);
-    // LAST_INSERT_ID is kept per connection: workstations never receive the same number.
-    try {
-        return m_bd->EjecutarYObtenerId(QStringLiteral("update ") + tabla +
-                                        QStringLiteral(" set id=LAST_INSERT_ID(id+1)"));
-    } catch (const EBDAccessError &e) {
-        FallaBD(e);
-    }
+    // A MariaDB sequence: no row stays locked until the transaction ends, so a long save on one
+    // workstation never holds up the identifiers of the others. A rolled-back value is skipped.
+    bool ok = false;
+    const qint64 v =
+        ConsultarValor(QStringLiteral("select next value for ") + tabla).toLongLong(&ok);
+    if (!ok)
+        throw EMutualMySQLError(QStringLiteral("No se pudo obtener un valor de la secuencia ") +
+                                secuencia);
+    return v;
 }
 
 QString TMutualMySQL::CondBooleana(const QString &campo, bool valor) const

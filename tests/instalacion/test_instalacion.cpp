@@ -406,7 +406,7 @@ TEST(Demo, CargaSobreLaInstalacionConClavesValidasYSecuenciasAlDia)
                         {"localidades", "seq_id_localidad", "id_localidad", 5}};
     for (const Seq &q : seqs) {
         const int siguiente =
-            con.Filas(QStringLiteral("select id+1 from %1").arg(QLatin1String(q.secuencia)))[0][0]
+            con.Filas(QStringLiteral("select next_not_cached_value from %1").arg(QLatin1String(q.secuencia)))[0][0]
                 .toInt();
         const QString id = QStringLiteral("001%1").arg(siguiente, q.digitos, 10, QLatin1Char('0'));
         EXPECT_EQ(con.Filas(QStringLiteral("select count(*) from %1 where %2='%3'")

@@ -731,7 +731,7 @@ TEST_F(EdicionTest, GrabarUnSocioNuevoYVolverALeerloIgual)
     ASSERT_EQ(e->VerificarAprobado(), std::nullopt);
     ASSERT_TRUE(e->Habilitacion().grabar);
 
-    Ejecutar("update seq_id_socios set id = 41");
+    base->EjecutarScript("alter sequence seq_id_socios restart with 42");
     const TGrabacionSocio g = e->Grabar();
     EXPECT_EQ(g.codigo, "00100042");
     EXPECT_EQ(g.aviso,
@@ -773,7 +773,7 @@ TEST_F(EdicionTest, UnaFallaAMitadDeLaGrabacionNoDejaNadaEscritoNiCambiaLaEdicio
     VerificarTodo(*e);
     ASSERT_TRUE(e->AgregarDescuento(Indice(e->Descuentos(), "001001"), Currency::DesdeEntero(10)));
     ASSERT_TRUE(e->PresentarFormulario(0));
-    Ejecutar("update seq_id_socios set id = 41");
+    base->EjecutarScript("alter sequence seq_id_socios restart with 42");
     // Another workstation wrote the same discount for the code the member is going to get.
     Ejecutar("insert into descuentos_socio values ('00100042', '001001', 1)");
     const auto descuentos = e->Descuentos();

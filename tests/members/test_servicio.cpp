@@ -6,7 +6,7 @@ using TF = SociosTest;
 
 TEST_F(TF, AltaDaElCodigoDelLugarYCopiaLaFilaEnLaAuditoria)
 {
-    Ejecutar("update seq_id_socios set id = 41");
+    base->EjecutarScript("alter sequence seq_id_socios restart with 42");
     TDatosSocio d = DatosCompletos("D'ANGELO", "ANA");
     d.telefonoP.clear(); // an optional empty value is written as NULL
     const QString codigo = servicio->AltaSocio(d);

@@ -220,6 +220,45 @@ TEST_F(NucleoTest, UnaUnidadDeshechaNoDejaSecuenciasDeAplicacion)
               "1,2,3,4");
 }
 
+TEST_F(NucleoTest, PuestosQueNumeranEnOrdenesCruzadosNoSeBloquean)
+{
+    // One workstation saves a numbered voucher then an unnumbered one, the other the reverse:
+    // identifiers come from sequences that hold no lock, so only the voucher counter is waited
+    // for and no save fails.
+    std::shared_ptr<CBDAccess> conexion2;
+    auto otro = OtroPuesto(conexion2);
+    constexpr int kGrabaciones = 300;
+    auto puesto = [&](TMutualMySQL &m, bool numeradoPrimero, QStringList &fallas) {
+        TDatosComprobante numerado = Recibo(m, "00100520");
+        numerado.sucursal = "0042";
+        TDatosComprobante sinNumero = numerado;
+        sinNumero.tipo = m.Definicion("TCOM_COBRANZA");
+        for (int i = 0; i < kGrabaciones; ++i) {
+            try {
+                m.EjecutarEnTransaccion([&] {
+                    m.AltaComprobante(numeradoPrimero ? numerado : sinNumero);
+                    m.AltaComprobante(numeradoPrimero ? sinNumero : numerado);
+                });
+            } catch (const std::exception &e) {
+                fallas << QString::fromUtf8(e.what());
+            }
+        }
+    };
+    QStringList fallas1, fallas2;
+    std::thread t1([&] { puesto(*mutual, true, fallas1); });
+    std::thread t2([&] { puesto(*otro, false, fallas2); });
+    t1.join();
+    t2.join();
+    EXPECT_EQ(fallas1, QStringList());
+    EXPECT_EQ(fallas2, QStringList());
+    // Voucher numbers have no gaps and no repeats.
+    EXPECT_EQ(Valor1("select concat(count(*), '/', count(distinct nro_comprob), '/', "
+                     "min(nro_comprob), '/', max(nro_comprob)) from comprobantes where "
+                     "nro_sucursal='0042' and id_tipo_comprob='" +
+                     mutual->Definicion("TCOM_RECIBO") + "'"),
+              "600/600/1/600");
+}
+
 TEST_F(NucleoTest, LineasDeVariosPuestosSobreUnItemSeNumeranSinRepetir)
 {
     const QString id = mutual->AltaComprobante(Recibo(*mutual, "00100530"));
