@@ -30,7 +30,7 @@ CREATE TABLE usuarios (
   nombrecorto varchar(20) NOT NULL,
   nivel int DEFAULT 0,
   plus_porcentaje decimal(8,4) DEFAULT 0.0000,
-  pass varchar(32) DEFAULT NULL,
+  pass varchar(255) DEFAULT NULL,
   PRIMARY KEY (coduser),
   UNIQUE KEY ux_usuarios_nombrecorto (nombrecorto)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
@@ -882,4 +882,5 @@ SET FOREIGN_KEY_CHECKS = 1;
 -- (data/actualizaciones/0001-base.sql) es anterior a esta tabla y no tiene fila.
 INSERT INTO versiones (version, script) VALUES
   (2, '0002-versiones.sql'),
-  (3, '0003-secuencias.sql');
+  (3, '0003-secuencias.sql'),
+  (4, '0004-usuarios-pass.sql');

@@ -8,15 +8,76 @@
 #include "platform/UIni.h"
 
 #include <QDir>
+#include <argon2.h>
+#include <openssl/crypto.h>
 #include <openssl/evp.h>
+#include <openssl/rand.h>
 
 namespace {
 const QString ERROR_BD = QStringLiteral("Error en la Base de Datos");
+
+// Argon2id's cost: OWASP's minimum for Argon2id (19 MiB, two passes, one lane). A login takes
+// some tens of milliseconds with it; raising it later only makes the next logins rewrite the
+// stored texts (PasswordDebeActualizarse).
+constexpr uint32_t ARGON2_MEMORIA_KIB = 19456;
+constexpr uint32_t ARGON2_PASADAS = 2;
+constexpr uint32_t ARGON2_CARRILES = 1;
+constexpr size_t ARGON2_LARGO_SAL = 16;
+constexpr size_t ARGON2_LARGO_HASH = 32;
+const QString PREFIJO_ARGON2ID = QStringLiteral("$argon2id$");
+
+QString PrefijoArgon2Actual()
+{
+    return QStringLiteral("$argon2id$v=%1$m=%2,t=%3,p=%4$")
+        .arg(int(ARGON2_VERSION_NUMBER))
+        .arg(ARGON2_MEMORIA_KIB)
+        .arg(ARGON2_PASADAS)
+        .arg(ARGON2_CARRILES);
+}
+
+// Accents typed apart are composed, so that the same password typed on another keyboard or
+// desktop gives the same text.
+QString Normalizada(const QString &password)
+{
+    return password.normalized(QString::NormalizationForm_C);
+}
+
+bool EsMd5Hex(const QString &texto)
+{
+    if (texto.size() != 32)
+        return false;
+    for (QChar c : texto)
+        if (!c.isDigit() && !(c.toUpper() >= QLatin1Char('A') && c.toUpper() <= QLatin1Char('F')))
+            return false;
+    return true;
+}
+
+} // namespace
+
+QString CaracteresNoAdmitidosEnPassword(const QString &password)
+{
+    QList<char32_t> vistos;
+    for (char32_t c : Normalizada(password).toUcs4())
+        if (c > 0xFF && !vistos.contains(c))
+            vistos << c;
+    return QString::fromUcs4(vistos.constData(), vistos.size());
+}
+
+void VerificarCaracteresPassword(const QString &password)
+{
+    const QString malos = CaracteresNoAdmitidosEnPassword(password);
+    if (!malos.isEmpty())
+        throw ESessionError(
+            QStringLiteral("La contraseña tiene caracteres que no se pueden usar: «%1». Use "
+                           "letras del alfabeto latino (también con acento o ñ), números y "
+                           "signos.")
+                .arg(malos));
 }
 
 QString CalcularHashPassword(const QString &usuario, const QString &password)
 {
-    const QByteArray datos = (usuario.toUpper() + password).toLatin1();
+    VerificarCaracteresPassword(password);
+    const QByteArray datos = (usuario.toUpper() + Normalizada(password)).toLatin1();
     unsigned char digesto[EVP_MAX_MD_SIZE];
     unsigned int largo = 0;
     if (EVP_Digest(datos.constData(), size_t(datos.size()), digesto, &largo, EVP_md5(), nullptr) !=
@@ -24,6 +85,48 @@ QString CalcularHashPassword(const QString &usuario, const QString &password)
         throw ESessionError(QStringLiteral("No se pudo calcular el resumen de la contraseña"));
     return QString::fromLatin1(
         QByteArray(reinterpret_cast<const char *>(digesto), int(largo)).toHex().toUpper());
+}
+
+QString CalcularHashPasswordArgon2(const QString &password)
+{
+    VerificarCaracteresPassword(password);
+    // UTF-8, so that allowing more characters some day leaves every stored text valid.
+    const QByteArray clave = Normalizada(password).toUtf8();
+    unsigned char sal[ARGON2_LARGO_SAL];
+    if (RAND_bytes(sal, int(sizeof sal)) != 1)
+        throw ESessionError(QStringLiteral("No se pudo calcular el resumen de la contraseña"));
+    const size_t largo = argon2_encodedlen(ARGON2_PASADAS, ARGON2_MEMORIA_KIB, ARGON2_CARRILES,
+                                           ARGON2_LARGO_SAL, ARGON2_LARGO_HASH, Argon2_id);
+    QByteArray texto(qsizetype(largo), '\0');
+    const int r = argon2id_hash_encoded(ARGON2_PASADAS, ARGON2_MEMORIA_KIB, ARGON2_CARRILES,
+                                        clave.constData(), size_t(clave.size()), sal, sizeof sal,
+                                        ARGON2_LARGO_HASH, texto.data(), largo);
+    if (r != ARGON2_OK)
+        throw ESessionError(ConContexto(QStringLiteral("No se pudo calcular el resumen de la "
+                                                       "contraseña"),
+                                        QString::fromLatin1(argon2_error_message(r))));
+    return QString::fromLatin1(texto.constData()); // the text ends at its NUL
+}
+
+bool PasswordCoincide(const QString &guardada, const QString &nombreCorto, const QString &password)
+{
+    VerificarCaracteresPassword(password);
+    if (guardada.startsWith(PREFIJO_ARGON2ID)) {
+        const QByteArray texto = guardada.toLatin1();
+        const QByteArray clave = Normalizada(password).toUtf8();
+        return argon2id_verify(texto.constData(), clave.constData(), size_t(clave.size())) ==
+               ARGON2_OK;
+    }
+    if (!EsMd5Hex(guardada))
+        return false;
+    const QByteArray calculado = CalcularHashPassword(nombreCorto, password).toLatin1();
+    const QByteArray leido = guardada.toUpper().toLatin1();
+    return CRYPTO_memcmp(calculado.constData(), leido.constData(), size_t(leido.size())) == 0;
+}
+
+bool PasswordDebeActualizarse(const QString &guardada)
+{
+    return !guardada.startsWith(PrefijoArgon2Actual());
 }
 
 TSession::TSession(PIBD bd, const QString &rutaIni) : m_bd(std::move(bd))
@@ -78,66 +181,104 @@ QString TSession::IdentificadorEquipo() const
     return m_identificadorEquipo;
 }
 
-bool TSession::ComprobarLogin(const QString &usuario, const QString &password)
+std::optional<TSession::TFilaUsuario> TSession::BuscarUsuario(const QString &usuario)
 {
-    if (usuario.isEmpty())
-        return false;
-    QString sql =
-        QStringLiteral("select * from usuarios where nombrecorto=") + ComillasSQL(usuario);
-    if (password.isEmpty())
-        sql += QStringLiteral(" and pass is null");
-    else
-        sql += QStringLiteral(" and pass=") + ComillasSQL(CalcularHashPassword(usuario, password));
+    const QString nombre = usuario.trimmed();
+    if (nombre.isEmpty())
+        return std::nullopt;
+    auto rs = m_bd->Consultar(QStringLiteral("select coduser,nombrecorto,nivel,plus_porcentaje,"
+                                             "pass,pass is null as sin_pass from usuarios "
+                                             "where nombrecorto=") +
+                              ComillasSQL(nombre));
+    if (!rs)
+        return std::nullopt;
+    TFilaUsuario f;
+    f.codUsuario = rs->Valor(QStringLiteral("coduser"));
+    f.nombreCorto = rs->Valor(QStringLiteral("nombrecorto"));
+    f.nivel = rs->Valor(QStringLiteral("nivel"));
+    f.plus = rs->Valor(QStringLiteral("plus_porcentaje"));
+    f.pass = rs->Valor(QStringLiteral("pass"));
+    f.sinPassword = rs->Valor(QStringLiteral("sin_pass")) == QLatin1String("1");
+    return f;
+}
+
+std::optional<TSession::TFilaUsuario> TSession::UsuarioConPassword(const QString &usuario,
+                                                                   const QString &password)
+{
+    VerificarCaracteresPassword(password);
+    std::optional<TFilaUsuario> fila;
     try {
-        return m_bd->Consultar(sql) != nullptr;
+        fila = BuscarUsuario(usuario);
     } catch (const EBDAccessError &) {
         throw ESessionError(ConContexto(QStringLiteral("No se pudo comprobar el Login"), ERROR_BD));
     }
+    if (!fila)
+        return std::nullopt;
+    if (password.isEmpty()
+            ? fila->sinPassword
+            : !fila->sinPassword && PasswordCoincide(fila->pass, fila->nombreCorto, password))
+        return fila;
+    return std::nullopt;
+}
+
+bool TSession::ComprobarLogin(const QString &usuario, const QString &password)
+{
+    return UsuarioConPassword(usuario, password).has_value();
 }
 
 bool TSession::Ingresar(const QString &usuario, const QString &password)
 {
-    if (!ComprobarLogin(usuario, password))
+    // A user without a password never logs in with none: he sets one first.
+    if (password.isEmpty())
         return false;
-    // A user without a password who typed none passed the check above; no row here keeps him out.
-    const QString sql =
-        QStringLiteral("select coduser,nombrecorto,nivel,plus_porcentaje from usuarios "
-                       "where nombrecorto=") +
-        ComillasSQL(usuario) + QStringLiteral(" and pass=") +
-        ComillasSQL(CalcularHashPassword(usuario, password));
+    const auto fila = UsuarioConPassword(usuario, password);
+    if (!fila)
+        return false;
     try {
-        auto rs = m_bd->Consultar(sql);
-        if (!rs)
-            return false;
-        m_codUsuario = rs->Valor(QStringLiteral("coduser"));
-        m_nivel = rs->Valor(QStringLiteral("nivel")).toInt();
-        m_logueado = true;
-        m_nombreCorto = rs->Valor(QStringLiteral("nombrecorto"));
-        const QString plus = rs->Valor(QStringLiteral("plus_porcentaje"));
-        m_plus = plus.isEmpty() ? 0.0 : TextoANumero(plus);
-        return true;
+        // The stored text moves to the current form; a row changed meanwhile keeps its change.
+        if (PasswordDebeActualizarse(fila->pass))
+            m_bd->EjecutarContando(QStringLiteral("update usuarios set pass=") +
+                                   ComillasSQL(CalcularHashPasswordArgon2(password)) +
+                                   QStringLiteral(" where coduser=") +
+                                   ComillasSQL(fila->codUsuario) + QStringLiteral(" and pass=") +
+                                   ComillasSQL(fila->pass));
     } catch (const EBDAccessError &) {
         throw ESessionError(
             ConContexto(QStringLiteral("No se pudo ingresar al sistema"), ERROR_BD));
     }
+    m_codUsuario = fila->codUsuario;
+    m_nivel = fila->nivel.toInt();
+    m_logueado = true;
+    m_nombreCorto = fila->nombreCorto;
+    m_plus = fila->plus.isEmpty() ? 0.0 : TextoANumero(fila->plus);
+    return true;
 }
 
 int TSession::CambiarPassword(const QString &usuario, const QString &actual, const QString &nueva,
                               const QString &confirmacion)
 {
-    if (!ComprobarLogin(usuario, actual))
+    const auto fila = UsuarioConPassword(usuario, actual);
+    if (!fila)
         return ActualIncorrecta;
     if (nueva != confirmacion)
         return ConfirmacionDistinta;
+    if (nueva.isEmpty())
+        throw ESessionError(QStringLiteral("La contraseña nueva no puede quedar en blanco"));
+    const QString hash = CalcularHashPasswordArgon2(nueva);
+    qint64 filas = 0;
     try {
-        m_bd->Ejecutar(QStringLiteral("update usuarios set pass=") +
-                       ComillasSQL(CalcularHashPassword(usuario, nueva)) +
-                       QStringLiteral(" where nombrecorto=") + ComillasSQL(usuario));
+        // Only over the password just checked: one changed meanwhile at another workstation
+        // is no longer the current one typed here.
+        filas = m_bd->EjecutarContando(
+            QStringLiteral("update usuarios set pass=") + ComillasSQL(hash) +
+            QStringLiteral(" where coduser=") + ComillasSQL(fila->codUsuario) +
+            (fila->sinPassword ? QStringLiteral(" and pass is null")
+                               : QStringLiteral(" and pass=") + ComillasSQL(fila->pass)));
     } catch (const EBDAccessError &) {
         throw ESessionError(
             ConContexto(QStringLiteral("No se pudo cambiar la contraseña"), ERROR_BD));
     }
-    return CambioHecho;
+    return filas == 1 ? CambioHecho : ActualIncorrecta;
 }
 
 int TSession::CambiarMiPassword(const QString &actual, const QString &nueva,
@@ -146,19 +287,38 @@ int TSession::CambiarMiPassword(const QString &actual, const QString &nueva,
     return CambiarPassword(m_nombreCorto, actual, nueva, confirmacion);
 }
 
+void TSession::BorrarPassword(const QString &usuario)
+{
+    try {
+        const auto fila = BuscarUsuario(usuario);
+        if (!fila)
+            throw ESessionError(
+                QStringLiteral("El usuario '%1' no existe").arg(usuario.trimmed().toUpper()));
+        m_bd->EjecutarContando(QStringLiteral("update usuarios set pass=NULL where coduser=") +
+                               ComillasSQL(fila->codUsuario));
+    } catch (const EBDAccessError &) {
+        throw ESessionError(
+            ConContexto(QStringLiteral("No se pudo borrar la contraseña"), ERROR_BD));
+    }
+}
+
 QString TSession::CodigoUsuario(const QString &usuario)
 {
-    auto rs = m_bd->Consultar(QStringLiteral("select * from usuarios where NombreCorto=") +
-                              ComillasSQL(usuario.toUpper()));
-    return rs ? rs->Valor(QStringLiteral("coduser")) : QString();
+    const auto fila = BuscarUsuario(usuario);
+    return fila ? fila->codUsuario : QString();
+}
+
+QString TSession::NombreCortoDeUsuario(const QString &usuario)
+{
+    const auto fila = BuscarUsuario(usuario);
+    return fila ? fila->nombreCorto : QString();
 }
 
 bool TSession::PasswordEnBlanco(const QString &usuario)
 {
     try {
-        return m_bd->Consultar(
-                   QStringLiteral("select '1' as resultado  from usuarios  where nombrecorto=") +
-                   ComillasSQL(usuario) + QStringLiteral(" and pass is null")) != nullptr;
+        const auto fila = BuscarUsuario(usuario);
+        return fila && fila->sinPassword;
     } catch (const EBDAccessError &e) {
         throw ESessionError(QStringLiteral("%1.%2").arg(
             QStringLiteral("No se pudo verificar si la contraseña está en blanco"), e.Mensaje()));

@@ -2,13 +2,16 @@
 
 #include "ui_fCambioPassword.h"
 
+#include "core/uFunciones.h"
+#include "shell/USession.h"
+
 TfrmCambioPassword::TfrmCambioPassword(QWidget *padre) : TNewForm(padre)
 {
     ui = std::make_unique<Ui::TfrmCambioPassword>();
     ui->setupUi(this);
     for (QLineEdit *campo : {ui->txtPasswordActual, ui->txtNuevaPass, ui->txtNuevaPassCheck})
         connect(campo, &QLineEdit::textChanged, this, &TfrmCambioPassword::ActualizarAceptar);
-    connect(ui->btnAceptar, &QPushButton::clicked, this, &QDialog::accept);
+    connect(ui->btnAceptar, &QPushButton::clicked, this, &TfrmCambioPassword::btnAceptarClick);
     connect(ui->btnCancelar, &QPushButton::clicked, this, &QDialog::reject);
     ActualizarAceptar();
 }
@@ -35,6 +38,20 @@ void TfrmCambioPassword::showEvent(QShowEvent *e)
     ui->txtNuevaPassCheck->clear();
     (m_primeraVez ? ui->txtNuevaPass : ui->txtPasswordActual)->setFocus();
     TNewForm::showEvent(e);
+}
+
+void TfrmCambioPassword::btnAceptarClick()
+{
+    // A password that cannot be stored is told here, while what was typed is still there.
+    try {
+        VerificarCaracteresPassword(ui->txtNuevaPass->text());
+    } catch (const ESessionError &e) {
+        MensajeError(e.Mensaje(), windowTitle());
+        ui->txtNuevaPass->setFocus();
+        ui->txtNuevaPass->selectAll();
+        return;
+    }
+    accept();
 }
 
 void TfrmCambioPassword::ActualizarAceptar()

@@ -29,6 +29,7 @@ protected:
 
 private:
     std::unique_ptr<Ui::TfrmCambioPassword> ui;
+    void btnAceptarClick();
     void ActualizarAceptar();
     bool m_primeraVez = false;
 };

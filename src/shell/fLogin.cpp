@@ -35,9 +35,14 @@ void TfrmLogin::AlCambiarFoco(QWidget *anterior, QWidget *actual)
         txtUserExit();
 }
 
+QString TfrmLogin::UsuarioEscrito() const
+{
+    return ui->txtUser->text().trimmed().toUpper();
+}
+
 void TfrmLogin::txtUserExit()
 {
-    const QString usuario = ui->txtUser->text().toUpper();
+    const QString usuario = UsuarioEscrito();
     ui->lbxDep->clear();
     try {
         const QString cod = m_sesion->CodigoUsuario(usuario);
@@ -52,10 +57,13 @@ void TfrmLogin::txtUserExit()
         if (m_sesion->PasswordEnBlanco(usuario)) {
             MensajeAdvertencia(QStringLiteral("Debe actualizar su contraseña para poder ingresar"),
                                windowTitle());
-            m_frmPassword->Configurar(usuario, true);
+            // The user as stored: the name typed found him through the database's comparison
+            // ("ádmin " is ADMIN).
+            const QString nombre = m_sesion->NombreCortoDeUsuario(usuario);
+            m_frmPassword->Configurar(nombre, true);
             if (m_frmPassword->exec() == QDialog::Accepted) {
                 const QString nueva = m_frmPassword->NuevaPassword();
-                if (m_sesion->CambiarPassword(usuario, QString(), nueva, nueva) != 0)
+                if (m_sesion->CambiarPassword(nombre, QString(), nueva, nueva) != 0)
                     MensajeError(QStringLiteral("No se pudo actualizar la contraseña"),
                                  windowTitle());
             } else {
@@ -81,7 +89,7 @@ void TfrmLogin::CargarDependencias(const QString &codUsuario)
 void TfrmLogin::btAcceptClick()
 {
     try {
-        if (!m_sesion->Ingresar(ui->txtUser->text().toUpper(), ui->txtPasswd->text())) {
+        if (!m_sesion->Ingresar(UsuarioEscrito(), ui->txtPasswd->text())) {
             MensajeError(QStringLiteral("Contraseña inválida"), windowTitle());
             return;
         }

@@ -34,6 +34,8 @@ public slots:
 
 private:
     std::unique_ptr<Ui::TfrmLogin> ui;
+    // The user field without the blanks around it, in upper case.
+    QString UsuarioEscrito() const;
     void CargarDependencias(const QString &codUsuario);
     void AlCambiarFoco(QWidget *anterior, QWidget *actual);
 

@@ -6,7 +6,7 @@
 #include "shell/fCambioPassword.h"
 #include "shell/fLogin.h"
 
-#include <QCryptographicHash>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -111,10 +111,9 @@ TEST_F(Login, PrimeraContrasenaObligatoriaCanceladaYLuegoAsignada)
     EXPECT_EQ(Guion().Textos(),
               QStringList{QStringLiteral("Debe actualizar su contraseña para poder ingresar")});
     EXPECT_EQ(mostrada, 2);
-    EXPECT_EQ(
-        Pass(QStringLiteral("NUEVO")),
-        QString::fromLatin1(
-            QCryptographicHash::hash("NUEVOSecreta1", QCryptographicHash::Md5).toHex().toUpper()));
+    EXPECT_TRUE(Pass(QStringLiteral("NUEVO")).startsWith(QLatin1String("$argon2id$")));
+    EXPECT_TRUE(PasswordCoincide(Pass(QStringLiteral("NUEVO")), QStringLiteral("NUEVO"),
+                                 QStringLiteral("Secreta1")));
 
     // And now the login goes through.
     Guion().Limpiar();
@@ -123,6 +122,64 @@ TEST_F(Login, PrimeraContrasenaObligatoriaCanceladaYLuegoAsignada)
     EXPECT_TRUE(Guion().mensajes.empty()) << Guion().Textos().join('|').toStdString();
     EXPECT_EQ(login->result(), QDialog::Accepted);
     EXPECT_TRUE(sesion->Logueado());
+}
+
+TEST_F(Login, LaPrimeraContrasenaEsDelUsuarioGuardadoAunqueSeEscribaDeOtraForma)
+{
+    // "ÁDMIN " finds ADMIN through the database's comparison; what is stored must let "ADMIN"
+    // in afterwards. A password the stored form cannot hold is told in the window, which stays
+    // open with what was typed.
+    CrearUsuario(QStringLiteral("900107"), QStringLiteral("CARLOS"), QString(), {});
+    QString nombreMostrado;
+    QStringList mensajesEnLaVentana;
+    bool seguiaAbierta = false;
+    AlMostrarse<TfrmCambioPassword>([&](TfrmCambioPassword *frm) {
+        nombreMostrado = frm->findChild<QLabel *>(QStringLiteral("lblNombreUsuario"))->text();
+        auto *nueva = frm->findChild<QLineEdit *>(QStringLiteral("txtNuevaPass"));
+        auto *check = frm->findChild<QLineEdit *>(QStringLiteral("txtNuevaPassCheck"));
+        auto *aceptar = frm->findChild<QPushButton *>(QStringLiteral("btnAceptar"));
+        nueva->setText(QStringLiteral("пароль"));
+        check->setText(QStringLiteral("пароль"));
+        aceptar->click();
+        mensajesEnLaVentana = Guion().Textos();
+        seguiaAbierta = frm->isVisible() && nueva->text() == QStringLiteral("пароль");
+        nueva->setText(QStringLiteral("Ñandú 7"));
+        check->setText(QStringLiteral("Ñandú 7"));
+        aceptar->click();
+    });
+    EscribirUsuario(QStringLiteral("  Cárlos "));
+    EXPECT_EQ(nombreMostrado, QStringLiteral("CARLOS"));
+    ASSERT_EQ(mensajesEnLaVentana.size(), 2);
+    EXPECT_EQ(mensajesEnLaVentana[1],
+              QStringLiteral("La contraseña tiene caracteres que no se pueden usar: «пароль». Use "
+                             "letras del alfabeto latino (también con acento o ñ), números y "
+                             "signos."));
+    EXPECT_EQ(Guion().mensajes[1].titulo, QStringLiteral("Cambio de contraseña"));
+    EXPECT_TRUE(seguiaAbierta);
+    EXPECT_TRUE(PasswordCoincide(Pass(QStringLiteral("CARLOS")), QStringLiteral("CARLOS"),
+                                 QStringLiteral("Ñandú 7")));
+
+    Guion().Limpiar();
+    txtUser->setText(QStringLiteral("CARLOS"));
+    Aceptar(QStringLiteral("Ñandú 7"));
+    EXPECT_TRUE(Guion().mensajes.empty()) << Guion().Textos().join('|').toStdString();
+    EXPECT_EQ(sesion->NombreCorto(), QStringLiteral("CARLOS"));
+    EXPECT_EQ(login->result(), QDialog::Accepted);
+}
+
+TEST_F(Login, UnaContrasenaConCaracteresQueNoSePuedenGuardarDiceElMotivo)
+{
+    CrearUsuario(QStringLiteral("900108"), QStringLiteral("OLGA"), QStringLiteral("??????"), {});
+    txtUser->setText(QStringLiteral("olga"));
+    Aceptar(QStringLiteral("密码密码密码"));
+    ASSERT_EQ(Guion().mensajes.size(), 1u);
+    EXPECT_EQ(Guion().mensajes[0].texto,
+              QStringLiteral("La contraseña tiene caracteres que no se pueden usar: «密码». Use "
+                             "letras del alfabeto latino (también con acento o ñ), números y "
+                             "signos."));
+    EXPECT_EQ(Guion().mensajes[0].titulo, QStringLiteral("Inicio de sesión"));
+    EXPECT_FALSE(sesion->Logueado());
+    EXPECT_TRUE(login->isVisible());
 }
 
 TEST_F(Login, ContrasenaInvalida)

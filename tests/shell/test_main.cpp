@@ -249,11 +249,9 @@ TEST_F(Principal, CambioDeContrasenaDesdeSistema)
     completar("antes", "despues");
     Elegir(QStringLiteral("Cambio de contraseña"));
     EXPECT_TRUE(Guion().mensajes.empty());
-    EXPECT_EQ(
-        Conexion()->ConsultarValor(
-            QStringLiteral("select pass from usuarios where coduser='900203'")),
-        QString::fromLatin1(
-            QCryptographicHash::hash("CAMBIAdespues", QCryptographicHash::Md5).toHex().toUpper()));
+    EXPECT_TRUE(PasswordCoincide(Conexion()->ConsultarValor(QStringLiteral(
+                                     "select pass from usuarios where coduser='900203'")),
+                                 QString(), QStringLiteral("despues")));
 }
 
 TEST(Fabricas, NombresDesconocidos)

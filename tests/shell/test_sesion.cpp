@@ -5,6 +5,8 @@
 #include "data/UKeepAliveSender.h"
 
 #include <QCryptographicHash>
+#include <QRegularExpression>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -51,6 +53,86 @@ TEST(HashPassword, NombreEnMayusculasSeguidoDeLaContrasenaComoSeEscribio)
     EXPECT_EQ(CalcularHashPassword(QStringLiteral("peña"), QStringLiteral("ñ")),
               Md5(QByteArray("PE\xD1"
                              "A\xF1")));
+}
+
+TEST(HashPassword, SoloCaracteresLatin1YElMotivoDelRechazo)
+{
+    const struct
+    {
+        QString password;
+        QString noAdmitidos; // each once, in the order typed
+    } casos[] = {
+        {QStringLiteral("пароль"), QStringLiteral("пароль")},
+        {QStringLiteral("密码密码密码"), QStringLiteral("密码")},
+        {QStringLiteral("precio€5"), QStringLiteral("€")},
+        {QStringLiteral("clave🙂"), QStringLiteral("🙂")},
+        {QStringLiteral("ñandú¿Ça?"), QString()},
+        {QStringLiteral("n\u0303"), QString()}, // the accent typed apart composes to "ñ"
+        {QString(), QString()},
+    };
+    for (const auto &c : casos) {
+        EXPECT_EQ(CaracteresNoAdmitidosEnPassword(c.password), c.noAdmitidos)
+            << c.password.toStdString();
+        if (c.noAdmitidos.isEmpty()) {
+            EXPECT_NO_THROW(CalcularHashPasswordArgon2(c.password)) << c.password.toStdString();
+            continue;
+        }
+        const QString mensaje =
+            QStringLiteral("La contraseña tiene caracteres que no se pueden usar: «%1». Use letras "
+                           "del alfabeto latino (también con acento o ñ), números y signos.")
+                .arg(c.noAdmitidos);
+        for (const auto &hash :
+             {std::function<void()>(
+                  [&] { CalcularHashPassword(QStringLiteral("PEDRO"), c.password); }),
+              std::function<void()>([&] { CalcularHashPasswordArgon2(c.password); })}) {
+            try {
+                hash();
+                ADD_FAILURE() << c.password.toStdString() << ": aceptada";
+            } catch (const ESessionError &e) {
+                EXPECT_EQ(e.Mensaje(), mensaje);
+            }
+        }
+    }
+    // Composed or not, the same password.
+    EXPECT_EQ(CalcularHashPassword(QStringLiteral("PEÑA"), QStringLiteral("n\u0303")),
+              CalcularHashPassword(QStringLiteral("PEÑA"), QStringLiteral("ñ")));
+    EXPECT_TRUE(PasswordCoincide(CalcularHashPasswordArgon2(QStringLiteral("n\u0303")), QString(),
+                                 QStringLiteral("ñ")));
+}
+
+TEST(HashPassword, Argon2idConSalYParametrosEnElTexto)
+{
+    // OWASP's minimum cost for Argon2id, kept low so that logins (and the tests) stay quick.
+    static const QRegularExpression forma(QStringLiteral(
+        "^\\$argon2id\\$v=19\\$m=19456,t=2,p=1\\$[A-Za-z0-9+/]{22}\\$[A-Za-z0-9+/]{43}$"));
+    const QString a = CalcularHashPasswordArgon2(QStringLiteral("Clave"));
+    const QString b = CalcularHashPasswordArgon2(QStringLiteral("Clave"));
+    EXPECT_TRUE(forma.match(a).hasMatch()) << a.toStdString();
+    EXPECT_NE(a, b); // a salt of its own each time
+    EXPECT_LE(a.size(), 255);
+    EXPECT_TRUE(PasswordCoincide(a, QStringLiteral("PEDRO"), QStringLiteral("Clave")));
+    EXPECT_TRUE(PasswordCoincide(b, QStringLiteral("OTRO"), QStringLiteral("Clave")));
+    EXPECT_FALSE(PasswordCoincide(a, QStringLiteral("PEDRO"), QStringLiteral("clave")));
+    EXPECT_FALSE(PasswordCoincide(a, QStringLiteral("PEDRO"), QString()));
+    EXPECT_FALSE(PasswordDebeActualizarse(a));
+
+    // The old form: MD5 of the stored name and the password, in either case of hex digits.
+    const QString md5 = CalcularHashPassword(QStringLiteral("PEDRO"), QStringLiteral("Clave"));
+    EXPECT_TRUE(PasswordCoincide(md5, QStringLiteral("PEDRO"), QStringLiteral("Clave")));
+    EXPECT_TRUE(PasswordCoincide(md5.toLower(), QStringLiteral("PEDRO"), QStringLiteral("Clave")));
+    EXPECT_FALSE(PasswordCoincide(md5, QStringLiteral("PEDRA"), QStringLiteral("Clave")));
+    EXPECT_TRUE(PasswordDebeActualizarse(md5));
+
+    // Texts that hold no password match none.
+    for (const char *guardada :
+         {"", "??????", "$argon2id$v=19$m=19456,t=2,p=1$roto", "$argon2i$v=19$m=4096,t=3,p=1$x$y"})
+        EXPECT_FALSE(
+            PasswordCoincide(QString::fromLatin1(guardada), QStringLiteral("PEDRO"), QString()))
+            << guardada;
+    // Another cost is rewritten at the next login too.
+    QString otroCosto = a;
+    otroCosto.replace(QStringLiteral("m=19456,t=2"), QStringLiteral("m=65536,t=3"));
+    EXPECT_TRUE(PasswordDebeActualizarse(otroCosto));
 }
 
 TEST(Sesion, LeeSesionIniConSusValoresPorDefecto)
@@ -152,7 +234,109 @@ TEST_F(SesionUsuarios, CambiarPasswordDevuelveSuCodigoYSoloCambiaConLaActualCorr
     EXPECT_EQ(s->CambiarMiPassword(QStringLiteral("vieja"), QStringLiteral("nueva"),
                                    QStringLiteral("nueva")),
               TSession::CambioHecho);
-    EXPECT_EQ(pass(), Md5("MARTAnueva"));
+    EXPECT_TRUE(pass().startsWith(QLatin1String("$argon2id$"))) << pass().toStdString();
+    EXPECT_TRUE(PasswordCoincide(pass(), QString(), QStringLiteral("nueva")));
+    EXPECT_TRUE(SesionDe(QStringLiteral("MARTA"), QStringLiteral("nueva")));
+    EXPECT_FALSE(SesionDe(QStringLiteral("MARTA"), QStringLiteral("vieja")));
+    // An empty new password is refused, not stored.
+    const QString guardada = pass();
+    EXPECT_THROW(s->CambiarMiPassword(QStringLiteral("nueva"), QString(), QString()),
+                 ESessionError);
+    EXPECT_EQ(pass(), guardada);
+}
+
+TEST_F(SesionUsuarios, UnaContrasenaMd5PasaAArgon2idEnElIngresoSiguiente)
+{
+    CrearUsuario(QStringLiteral("900004"), QStringLiteral("VIEJO"), QStringLiteral("clave"), {});
+    const auto pass = [] {
+        return Conexion()->ConsultarValor(
+            QStringLiteral("select pass from usuarios where coduser='900004'"));
+    };
+    ASSERT_EQ(pass(), Md5("VIEJOclave"));
+    auto s = NuevaSesion();
+    EXPECT_FALSE(s->Ingresar(QStringLiteral("VIEJO"), QStringLiteral("mala")));
+    EXPECT_EQ(pass(), Md5("VIEJOclave")); // a failed login changes nothing
+    ASSERT_TRUE(s->Ingresar(QStringLiteral("viejo"), QStringLiteral("clave")));
+    const QString nueva = pass();
+    EXPECT_TRUE(nueva.startsWith(QLatin1String("$argon2id$v=19$m=19456,t=2,p=1$")))
+        << nueva.toStdString();
+    // From then on the Argon2id text is what the login checks, and it stays as it is.
+    EXPECT_TRUE(SesionDe(QStringLiteral("VIEJO"), QStringLiteral("clave")));
+    EXPECT_FALSE(SesionDe(QStringLiteral("VIEJO"), QStringLiteral("Clave")));
+    EXPECT_EQ(pass(), nueva);
+}
+
+TEST_F(SesionUsuarios, ContrasenasFueraDeLatin1SeRechazanConSuMotivo)
+{
+    // The row an older program stored for "пароль": each character became "?".
+    CrearUsuario(QStringLiteral("900005"), QStringLiteral("IVAN"), QStringLiteral("??????"), {});
+    const auto pass = [] {
+        return Conexion()->ConsultarValor(
+            QStringLiteral("select pass from usuarios where coduser='900005'"));
+    };
+    const QString antes = pass();
+    auto s = NuevaSesion();
+    for (const QString &otra : {QStringLiteral("пароль"), QStringLiteral("密码密码密码")}) {
+        try {
+            EXPECT_FALSE(s->Ingresar(QStringLiteral("IVAN"), otra)) << otra.toStdString();
+            ADD_FAILURE() << otra.toStdString() << ": sin motivo";
+        } catch (const ESessionError &e) {
+            EXPECT_TRUE(e.Mensaje().startsWith(
+                QStringLiteral("La contraseña tiene caracteres que no se pueden usar: «")))
+                << e.what();
+        }
+        EXPECT_FALSE(s->Logueado());
+        EXPECT_THROW(
+            s->CambiarPassword(QStringLiteral("IVAN"), QStringLiteral("??????"), otra, otra),
+            ESessionError);
+    }
+    EXPECT_EQ(pass(), antes);
+    // Two such passwords set through the session would not be the same password either.
+    EXPECT_THROW(CalcularHashPasswordArgon2(QStringLiteral("пароль")), ESessionError);
+}
+
+TEST_F(SesionUsuarios, ElUsuarioEsElDeLaBaseComoElLaCompara)
+{
+    // Found by the database's comparison (case, accents, blanks around it), the user's stored
+    // name is the one that counts.
+    CrearUsuario(QStringLiteral("900006"), QStringLiteral("JOSE"), QString(), {});
+    CrearUsuario(QStringLiteral("900007"), QStringLiteral("PEÑA"), QStringLiteral("ñu"), {});
+    auto s = NuevaSesion();
+    EXPECT_EQ(s->NombreCortoDeUsuario(QStringLiteral(" jOSÉ  ")), QStringLiteral("JOSE"));
+    EXPECT_EQ(s->CodigoUsuario(QStringLiteral("josé ")), QStringLiteral("900006"));
+    EXPECT_TRUE(s->PasswordEnBlanco(QStringLiteral(" José")));
+    ASSERT_EQ(s->CambiarPassword(QStringLiteral("  JÓSÉ "), QString(), QStringLiteral("primera"),
+                                 QStringLiteral("primera")),
+              TSession::CambioHecho);
+    ASSERT_TRUE(s->Ingresar(QStringLiteral("JOSE"), QStringLiteral("primera")));
+    EXPECT_EQ(s->NombreCorto(), QStringLiteral("JOSE"));
+    // The old form hashed the stored name: "pena" finds PEÑA and his password holds.
+    auto otra = NuevaSesion();
+    ASSERT_TRUE(otra->Ingresar(QStringLiteral("pena "), QStringLiteral("ñu")));
+    EXPECT_EQ(otra->NombreCorto(), QStringLiteral("PEÑA"));
+    EXPECT_EQ(s->NombreCortoDeUsuario(QStringLiteral("nadie")), QString());
+    EXPECT_EQ(s->NombreCortoDeUsuario(QStringLiteral("   ")), QString());
+}
+
+TEST_F(SesionUsuarios, BorrarContrasenaDejaNullYElIngresoPideUnaNueva)
+{
+    CrearUsuario(QStringLiteral("900008"), QStringLiteral("OLVIDO"), QStringLiteral("x"), {});
+    auto s = NuevaSesion();
+    ASSERT_EQ(s->CambiarPassword(QStringLiteral("OLVIDO"), QStringLiteral("x"),
+                                 QStringLiteral("larga"), QStringLiteral("larga")),
+              TSession::CambioHecho);
+    s->BorrarPassword(QStringLiteral("olvido"));
+    EXPECT_EQ(Conexion()->ConsultarValor(QStringLiteral(
+                  "select ifnull(pass,'NULL') from usuarios where coduser='900008'")),
+              QStringLiteral("NULL"));
+    EXPECT_TRUE(s->PasswordEnBlanco(QStringLiteral("OLVIDO")));
+    EXPECT_FALSE(s->Ingresar(QStringLiteral("OLVIDO"), QStringLiteral("larga")));
+    EXPECT_FALSE(s->Ingresar(QStringLiteral("OLVIDO"), QString()));
+    EXPECT_EQ(s->CambiarPassword(QStringLiteral("OLVIDO"), QString(), QStringLiteral("otra"),
+                                 QStringLiteral("otra")),
+              TSession::CambioHecho);
+    EXPECT_TRUE(s->Ingresar(QStringLiteral("OLVIDO"), QStringLiteral("otra")));
+    EXPECT_THROW(s->BorrarPassword(QStringLiteral("NOEXISTE")), ESessionError);
 }
 
 TEST(SesionPerfiles, FormsHabilitadosPorLosPerfilesDelUsuario)
