@@ -1,5 +1,6 @@
 // Orbelia: the program's entry.
 
+#include "collections/URegistroCobranzas.h"
 #include "core/UMutualMySQL.h"
 #include "members/URegistroSocios.h"
 #include "shell/UAplicacion.h"
@@ -13,6 +14,7 @@
 static void RegistrarAreas()
 {
     RegistrarSocios();
+    RegistrarCobranzas();
 }
 
 int main(int argc, char **argv)
