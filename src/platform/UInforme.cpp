@@ -235,7 +235,9 @@ public:
         double juntas = 0;
         for (const TBanda &b : bandas)
             juntas += b.AltoFinal();
-        const bool nueva = !bandas.empty() && bandas.front().ComienzaPagina();
+        // A band that starts a page takes the bands kept with it to the new page too.
+        const bool nueva = std::any_of(bandas.begin(), bandas.end(),
+                                       [](const TBanda &b) { return b.ComienzaPagina(); });
         if (m_conCuerpo && (nueva || (m_cursor + juntas > m_fin + Tolerancia &&
                                       juntas <= m_fin - m_inicio + Tolerancia)))
             NuevaPagina();
@@ -258,7 +260,7 @@ private:
         const double alto = b.AltoFinal();
         if (b.Elementos().empty() && alto <= Tolerancia)
             return;
-        if (m_conCuerpo && (b.ComienzaPagina() || m_cursor + alto > m_fin + Tolerancia))
+        if (m_conCuerpo && m_cursor + alto > m_fin + Tolerancia)
             NuevaPagina();
         if (m_cursor + alto <= m_fin + Tolerancia) {
             for (const TElemento &e : b.Elementos())

@@ -247,7 +247,9 @@ TEST(Informe, SaltosDePagina)
     // that would be left alone at the foot, and a row that asks for a page of its own.
     const std::vector<double> altos = {20, 20, 130, 5, 20, 20};
     TInforme inf("saltos", TPapel::Medida(100, 60), TMargenes{5, 5, 5, 5});
-    inf.Grupo([](int i) { return QString(i < 4 ? "A" : "B"); },
+    inf.Grupo([](int i) { return QString(i < 4   ? "A"
+                                         : i < 5 ? "B"
+                                                 : "C"); },
               [](TBanda &b, int i) {
                   b.Texto(0, 0, 50, QString("grupo %1").arg(i));
                   b.Alto(8);
@@ -275,7 +277,8 @@ TEST(Informe, SaltosDePagina)
         // Group B's header would fit under row 3, its first row would not: both go on.
         {"fila 2.10@0", "fila 2.11@10", "fila 2.12@20", "fila 3.0@30"},
         {"grupo 4@0", "fila 4.0@8", "fila 4.1@18"},
-        {"fila 5.0@0", "fila 5.1@10"},
+        // Group C's header goes with its row to the page that row asks for.
+        {"grupo 5@0", "fila 5.0@8", "fila 5.1@18"},
     };
     EXPECT_EQ(hojas, esperado);
 }
