@@ -8,11 +8,13 @@
 #include "ui/UVistaPrevia.h"
 
 #include <QAction>
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QImage>
 #include <QPrintPreviewWidget>
 #include <QProcess>
 #include <QRegularExpression>
@@ -211,6 +213,33 @@ TEST(InformesPdf, OrientacionYPapeles)
         EXPECT_NEAR(palabras[0].caja.left(), 6.35, 0.8);
         EXPECT_NEAR(palabras[0].caja.top(), 6.35, 0.8);
     }
+}
+
+TEST(InformesPdf, ImagenEnSuCaja)
+{
+    // A 40 x 20 image in a 30 x 30 mm box: scaled to 30 x 15 mm and centred vertically.
+    QImage imagen(40, 20, QImage::Format_RGB32);
+    imagen.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    imagen.save(&buffer, "PNG");
+    TInforme inf("imagen", TPapel::A4());
+    inf.Detalle(1, [&](TBanda &b, int) {
+        b.Imagen(10, 20, 30, 30, png);
+        b.Texto(10, 50, 30, "debajo");
+    });
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("imagen.pdf");
+    EscribirPdf(inf.Componer(), pdf);
+    const QString lista = Ejecutar("pdfimages", {"-list", pdf});
+    const QStringList lineas = lista.split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lineas.size(), 3) << lista.toStdString(); // two heading lines and the image
+    const QStringList campos = lineas[2].simplified().split(' ');
+    EXPECT_EQ(campos.value(3), "40");
+    EXPECT_EQ(campos.value(4), "20");
+    // Its resolution tells the size drawn: 40 px over 30 mm.
+    EXPECT_NEAR(campos.value(12).toDouble(), 40 / (30 / 25.4), 2);
 }
 
 TEST(InformesPdf, ArchivoQueNoSePuedeEscribir)
