@@ -15,14 +15,19 @@
 
 namespace {
 
+// Databases are created, loaded and dropped by the installer account that scripts/db keeps;
+// the program's own account may only read and write rows.
 MYSQL *Conectar(const QString &base, bool multi)
 {
+    const BaseDePrueba::Cuenta instalador = BaseDePrueba::Instalador();
     MYSQL *m = mysql_init(nullptr);
     const QByteArray host = BaseDePrueba::Servidor().toUtf8();
     const unsigned puerto = BaseDePrueba::Puerto().toUInt();
     const QByteArray db = base.toUtf8();
+    const QByteArray usuario = instalador.usuario.toUtf8();
+    const QByteArray clave = instalador.clave.toUtf8();
     mysql_options(m, MYSQL_SET_CHARSET_NAME, "utf8mb4");
-    if (!mysql_real_connect(m, host.constData(), "orbelia", "zintu9",
+    if (!mysql_real_connect(m, host.constData(), usuario.constData(), clave.constData(),
                             base.isEmpty() ? nullptr : db.constData(), puerto, nullptr,
                             multi ? CLIENT_MULTI_STATEMENTS : 0)) {
         const std::string err = mysql_error(m);
@@ -72,6 +77,34 @@ QString BaseDePrueba::Puerto()
 {
     const QString p = qEnvironmentVariable("ORBELIA_DB_PORT");
     return p.isEmpty() ? QStringLiteral("3316") : p;
+}
+
+BaseDePrueba::Cuenta BaseDePrueba::Instalador()
+{
+    static const Cuenta cuenta = [] {
+        QString ruta = qEnvironmentVariable("ORBELIA_DB_INSTALADOR");
+        if (ruta.isEmpty())
+            ruta = RutaFuente(QStringLiteral("var/instalador.cnf"));
+        QFile f(ruta);
+        if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+            throw std::runtime_error("No se puede leer " + ruta.toStdString() +
+                                     ", la cuenta del instalador (¿scripts/db start?)");
+        Cuenta c;
+        bool cliente = false;
+        while (!f.atEnd()) {
+            const QString linea = QString::fromUtf8(f.readLine()).trimmed();
+            if (linea.startsWith(QLatin1Char('[')))
+                cliente = linea.compare(QLatin1String("[client]"), Qt::CaseInsensitive) == 0;
+            else if (cliente && linea.startsWith(QLatin1String("user=")))
+                c.usuario = linea.mid(5);
+            else if (cliente && linea.startsWith(QLatin1String("password=")))
+                c.clave = linea.mid(9);
+        }
+        if (c.usuario.isEmpty())
+            throw std::runtime_error(ruta.toStdString() + " no nombra la cuenta del instalador");
+        return c;
+    }();
+    return cuenta;
 }
 
 QString BaseDePrueba::RutaFuente(const QString &relativa)
@@ -131,6 +164,17 @@ void BaseDePrueba::Eliminar() const noexcept
 QString BaseDePrueba::CadenaConexion() const
 {
     return ArmarCadenaConexion(m_nombre, QStringLiteral("orbelia"), Servidor(), Puerto());
+}
+
+QString BaseDePrueba::CadenaConexionInstalador() const
+{
+    static const QRegularExpression cuenta(QStringLiteral("UID=[^;\"]*;PASS=[^;\"]*"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    const Cuenta instalador = Instalador();
+    QString cadena = CadenaConexion();
+    cadena.replace(cuenta,
+                   QStringLiteral("UID=%1;PASS=%2").arg(instalador.usuario, instalador.clave));
+    return cadena;
 }
 
 void BaseDePrueba::EjecutarScript(const QString &sql) const

@@ -2,7 +2,10 @@
 // A uniquely named database on the private MariaDB server (scripts/db), created from
 // data/schema.sql plus the upgrade scripts numbered above the version it records (normally
 // none), then data/instalacion.sql (and optionally data/demo.sql), and dropped at the end.
-// Server address from ORBELIA_DB_HOST / ORBELIA_DB_PORT (127.0.0.1:3316 by default).
+// Server address from ORBELIA_DB_HOST / ORBELIA_DB_PORT (127.0.0.1:3316 by default). The
+// database is created, loaded and dropped with the installer account, read from the client
+// option file scripts/db keeps (var/instalador.cnf of the tree, or ORBELIA_DB_INSTALADOR); the
+// program's connections use its fixed account, which only reads and writes rows.
 
 #include <QString>
 #include <QStringList>
@@ -28,7 +31,10 @@ public:
     const QString &Nombre() const { return m_nombre; }
     // Connection string of the program's template pointing at this database.
     QString CadenaConexion() const;
-    // Runs a script of several statements (as the SQL files are) with the fixed account.
+    // The same with the installer account instead of the program's, for tests that change or
+    // describe the schema (the program's account sees no trigger, creates no table).
+    QString CadenaConexionInstalador() const;
+    // Runs a script of several statements (as the SQL files are) with the installer account.
     void EjecutarScript(const QString &sql) const;
     void CargarArchivo(const QString &ruta) const;
 
@@ -41,6 +47,12 @@ public:
     // data/actualizaciones/NNNN-*.sql in order; throws unless numbered 1, 2, 3… without gaps.
     static QStringList ScriptsDeActualizacion();
 
+    struct Cuenta
+    {
+        QString usuario, clave;
+    };
+    // The installer account (std::runtime_error when its option file cannot be read).
+    static Cuenta Instalador();
     static QString Servidor();
     static QString Puerto();
     static QString RutaFuente(const QString &relativa);

@@ -358,7 +358,7 @@ TEST_F(BDAccess, FallosConSuClaseYSuTexto)
 
 TEST_F(BDAccess, TransaccionesConfirmanYAnulan)
 {
-    bd->Ejecutar("CREATE TABLE IF NOT EXISTS trx (id INT PRIMARY KEY) ENGINE=InnoDB");
+    base->EjecutarScript("CREATE TABLE IF NOT EXISTS trx (id INT PRIMARY KEY) ENGINE=InnoDB");
     bd->Ejecutar("DELETE FROM trx");
     EXPECT_FALSE(bd->EnTransaccion());
     bd->IniciarTransaccion();

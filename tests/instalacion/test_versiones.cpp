@@ -22,9 +22,10 @@ using Descripcion = QMap<QString, QString>;
 class Lector
 {
 public:
+    // As the installer: the program's account sees no trigger and no view's definition.
     explicit Lector(const BaseDePrueba &base) : m_base(base.Nombre())
     {
-        m_bd.Conectar(base.CadenaConexion());
+        m_bd.Conectar(base.CadenaConexionInstalador());
     }
 
     // Every row of the statement: the first column's value, then "column=value" for each other
