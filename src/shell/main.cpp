@@ -6,6 +6,7 @@
 #include "shell/UAplicacion.h"
 #include "shell/UArranque.h"
 #include "ui/UDialogosQt.h"
+#include "ui/UImpresionQt.h"
 
 #include <QLocale>
 
@@ -25,6 +26,9 @@ int main(int argc, char **argv)
     app.setApplicationName(QStringLiteral("Orbelia"));
     TDialogosQt dialogos;
     Dialogos::Instalar(&dialogos);
+    // Reports reach the default printer, the preview and PDF files through Qt and CUPS.
+    TImpresionQt impresion;
+    Informes::Instalar(&impresion);
     RegistrarFabricaMySQL();
     RegistrarAreas();
     return EjecutarOrbelia(app);
