@@ -3,6 +3,7 @@
 #include "core/UVersionEsquema.h"
 #include "core/uFunciones.h"
 #include "data/bdaccessClass.h"
+#include "platform/UDialogos.h"
 #include "shell/UAplicacion.h"
 #include "shell/UInstanciaUnica.h"
 #include "shell/USession.h"
@@ -41,13 +42,19 @@ void RegistrarFormPermanente(const QString &clase, std::function<QWidget *(QWidg
 int EjecutarOrbelia(QApplication &app)
 {
     TInstanciaUnica instancia;
-    if (!instancia.Adquirir())
-        return 0; // the running instance comes to the front
+    if (!instancia.Adquirir()) {
+        // The running instance comes to the front, or the user learns why nothing opens.
+        if (instancia.UltimoResultado() == TInstanciaUnica::OtraActivada)
+            Dialogos::Mensaje(instancia.Motivo(), ORBELIA, Dialogos::Icono::Informacion,
+                              Dialogos::Botones::Ok);
+        else
+            MensajeError(instancia.Motivo(), ORBELIA);
+        return 0;
+    }
     int resultado = 0;
     try {
         auto splash = std::make_unique<TfrmSplash>();
-        splash->show();
-        app.processEvents();
+        splash->MostrarPintada();
 
         PIBD bd = std::make_shared<CBDAccess>();
         std::unique_ptr<TSession> sesion;

@@ -256,7 +256,7 @@ TCategoriaSistema::TCategoriaSistema(QWidget *ventana)
 void TCategoriaSistema::EjecutarOpcion(QTreeWidget *sender)
 {
     QTreeWidgetItem *item = ItemSeleccionado(sender);
-    if (!item)
+    if (!item || !DatoItem(item).isValid())
         return;
     const TOpcion *op = OpcionDeId(DatoItem(item).toInt());
     if (!op)

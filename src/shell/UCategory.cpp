@@ -6,7 +6,11 @@
 #include "ui/UListaReporte.h"
 #include "ui/UNewForm.h"
 
+#include <QFont>
 #include <QTreeWidget>
+
+const QString TEXTO_OPCIONES_NO_DISPONIBLES =
+    QStringLiteral("(Las opciones de esta categoría todavía no están disponibles)");
 
 namespace {
 
@@ -99,9 +103,22 @@ void TCategory::CargarOpciones(QTreeWidget *lv)
         return;
     m_habilitados = m_sesion->FormsHabilitados(m_clave);
     lv->setUpdatesEnabled(false);
-    for (const TOpcion &op : std::as_const(m_tabla))
-        if (m_opciones.count(ClaveDe(op)) && OpcionVisible(op))
+    bool faltanForms = false;
+    for (const TOpcion &op : std::as_const(m_tabla)) {
+        if (!m_opciones.count(ClaveDe(op)))
+            faltanForms = faltanForms || m_habilitados.contains(QString::number(op.IdForm));
+        else if (OpcionVisible(op))
             AgregarOpcion(lv, op.Caption, op.IdForm);
+    }
+    // Options the user has but whose forms are not part of the program yet: the list says so
+    // rather than staying empty. The line is only shown; it cannot be chosen.
+    if (faltanForms && lv->topLevelItemCount() == 0) {
+        auto *aviso = new QTreeWidgetItem(lv, {TEXTO_OPCIONES_NO_DISPONIBLES});
+        aviso->setFlags(Qt::ItemIsEnabled);
+        QFont f = aviso->font(0);
+        f.setItalic(true);
+        aviso->setFont(0, f);
+    }
     lv->setUpdatesEnabled(true);
 }
 
@@ -115,7 +132,7 @@ QStringList TCategory::ArgumentosOpcion(const TOpcion &opcion)
 void TCategory::EjecutarOpcion(QTreeWidget *sender)
 {
     QTreeWidgetItem *item = ItemSeleccionado(sender);
-    if (!item)
+    if (!item || !DatoItem(item).isValid())
         return;
     const TOpcion *op = OpcionDeId(DatoItem(item).toInt());
     if (!op)

@@ -28,6 +28,10 @@ class TCategory;
 
 ORBELIA_EXCEPCION(ECategoryError, Exception);
 
+// The line a category lists when the user has options in it whose forms the program does not
+// have yet (and no other).
+extern const QString TEXTO_OPCIONES_NO_DISPONIBLES;
+
 // One row of a category's option table.
 struct TOpcion
 {

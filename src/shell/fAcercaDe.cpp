@@ -15,30 +15,30 @@
 
 namespace {
 
+// The value after "clave:" in a file of /proc. Those files report a size of 0, so they are read
+// whole instead of up to their size.
+QString ValorDeProc(const QString &archivo, QLatin1String clave)
+{
+    QFile f(archivo);
+    if (!f.open(QIODevice::ReadOnly))
+        return QString();
+    const QList<QByteArray> lineas = f.readAll().split('\n');
+    for (const QByteArray &linea : lineas)
+        if (linea.startsWith(clave.data()))
+            return QString::fromUtf8(linea).section(QLatin1Char(':'), 1).simplified();
+    return QString();
+}
+
 QString Procesador()
 {
-    QFile f(QStringLiteral("/proc/cpuinfo"));
-    if (f.open(QIODevice::ReadOnly)) {
-        while (!f.atEnd()) {
-            const QString linea = QString::fromUtf8(f.readLine());
-            if (linea.startsWith(QLatin1String("model name")))
-                return linea.section(QLatin1Char(':'), 1).trimmed();
-        }
-    }
-    return QSysInfo::currentCpuArchitecture();
+    const QString modelo =
+        ValorDeProc(QStringLiteral("/proc/cpuinfo"), QLatin1String("model name"));
+    return modelo.isEmpty() ? QSysInfo::currentCpuArchitecture() : modelo;
 }
 
 QString UsoMemoria()
 {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (f.open(QIODevice::ReadOnly)) {
-        while (!f.atEnd()) {
-            const QString linea = QString::fromUtf8(f.readLine());
-            if (linea.startsWith(QLatin1String("VmRSS:")))
-                return linea.section(QLatin1Char(':'), 1).simplified();
-        }
-    }
-    return QString();
+    return ValorDeProc(QStringLiteral("/proc/self/status"), QLatin1String("VmRSS:"));
 }
 
 } // namespace

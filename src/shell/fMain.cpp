@@ -63,14 +63,16 @@ TfrmMain::TfrmMain(QWidget *padre) : QMainWindow(padre)
     ui->lv->installEventFilter(this);
     connect(ui->lv, &QTreeWidget::itemDoubleClicked, this, &TfrmMain::lvDblClick);
 
+    // Each panel is at least as wide as the system's and grows to fit its text (a code, a
+    // name, an amount with its decimals); the last one, the employer, takes the rest.
     const int anchos[CantidadPaneles] = {80, 60, 260, 100, 110, 40};
     for (int i = 0; i < CantidadPaneles; ++i) {
         m_paneles[i] = new QLabel(ui->sbEstado);
         m_paneles[i]->setObjectName(QStringLiteral("sbEstadoPanel%1").arg(i));
-        m_paneles[i]->setFixedWidth(anchos[i]);
+        m_paneles[i]->setMinimumWidth(anchos[i]);
         m_paneles[i]->setFrameShape(QFrame::Panel);
         m_paneles[i]->setFrameShadow(QFrame::Sunken);
-        ui->sbEstado->addWidget(m_paneles[i]);
+        ui->sbEstado->addWidget(m_paneles[i], i == CantidadPaneles - 1 ? 1 : 0);
     }
     ui->sbEstado->setSizeGripEnabled(false);
 
@@ -182,6 +184,15 @@ void TfrmMain::lvDblClick()
 
 bool TfrmMain::eventFilter(QObject *objeto, QEvent *e)
 {
+    // Reached with the keyboard, the list has its current option selected, so that Enter
+    // opens it.
+    if (objeto == ui->lv && e->type() == QEvent::FocusIn && ui->lv->selectedItems().isEmpty()) {
+        QTreeWidgetItem *item = ui->lv->currentItem();
+        if (!item)
+            item = ui->lv->topLevelItem(0);
+        if (item && (item->flags() & Qt::ItemIsSelectable))
+            ui->lv->setCurrentItem(item);
+    }
     if (objeto == ui->lv && e->type() == QEvent::KeyPress) {
         auto *k = static_cast<QKeyEvent *>(e);
         if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {

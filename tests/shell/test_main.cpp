@@ -6,6 +6,7 @@
 #include "core/UMutualMySQL.h"
 #include "core/uMutual.h"
 #include "data/uSQL.h"
+#include "members/USocioActivo.h"
 #include "shell/UAplicacion.h"
 #include "shell/UArranque.h"
 #include "shell/UCategorias.h"
@@ -15,18 +16,23 @@
 #include "shell/fCambioPassword.h"
 #include "shell/fLogin.h"
 #include "shell/fMain.h"
+#include "shell/fSplash.h"
 #include "ui/UController.h"
 #include "ui/UListaReporte.h"
 
-#include <QCryptographicHash>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
+#include <QStatusBar>
+#include <QSysInfo>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 
@@ -142,7 +148,7 @@ TEST_F(Principal, VentanaConSusBotonesMenuYEstado)
     EXPECT_TRUE(principal->findChild<QToolButton *>(QStringLiteral("btnSocios"))->isChecked());
     EXPECT_EQ(lv->topLevelItemCount(), 0); // empty until a category is chosen
     EXPECT_EQ(principal->PanelEstado(0)->text(), QStringLiteral("OPERADOR"));
-    EXPECT_EQ(principal->PanelEstado(2)->width(), 260);
+    EXPECT_EQ(principal->PanelEstado(2)->minimumWidth(), 260);
     // The service object of the run got the connection and the session.
     ASSERT_NE(MutualActual(), nullptr);
     EXPECT_EQ(MutualActual(), principal->Nucleo());
@@ -164,6 +170,99 @@ TEST_F(Principal, OpcionesHabilitadasUnaVezEnElOrdenDeLaCategoriaYSoloSiSuFormEx
                                          QStringLiteral("ABM de Tipos de Documento")}));
     Pulsar("btnSocios");
     EXPECT_EQ(lv->topLevelItemCount(), 0);
+}
+
+TEST_F(Principal, LaBarraDeEstadoMuestraCadaTextoEnteroYElUltimoPanelOcupaElResto)
+{
+    Conexion()->Ejecutar(QStringLiteral("insert into dependen (id_analitica, descripcion) values "
+                                        "('D9000020','Escuela Normal Superior N° 3')"));
+    Entrar(QStringLiteral("OPERADOR"), QStringLiteral("op"));
+    principal->resize(1280, 700);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(principal.get()));
+    auto socio = std::make_shared<cSocio>();
+    socio->codigo = QStringLiteral("0010020");
+    socio->nombre = QStringLiteral("MARÍA JOSEFINA");
+    socio->apellido = QStringLiteral("ECHEVERRÍA DE LOS SANTOS");
+    socio->sueldoBruto = Currency::DesdeCentavos(25000050);
+    socio->fechaIngreso = QDate(2019, 3, 1);
+    socio->dependencia = QStringLiteral("D9000020");
+    auto *mutual = dynamic_cast<CMutual *>(principal->Nucleo());
+    ASSERT_TRUE(mutual);
+    SocioActivoDe(*mutual).Asignar(socio);
+    QApplication::processEvents(); // the status bar lays out its panels again
+    EXPECT_EQ(principal->PanelEstado(1)->text(), QStringLiteral("0010020"));
+    EXPECT_EQ(principal->PanelEstado(3)->text(), QStringLiteral("Bruto: $250000.50"));
+    EXPECT_EQ(principal->PanelEstado(5)->text(), QStringLiteral("Escuela Normal Superior N° 3"));
+    for (int i = 0; i < TfrmMain::CantidadPaneles; ++i) {
+        QLabel *panel = principal->PanelEstado(i);
+        EXPECT_GE(panel->contentsRect().width(),
+                  panel->fontMetrics().horizontalAdvance(panel->text()))
+            << i << ": " << panel->text().toStdString();
+    }
+    // The last panel reaches the right end of the bar.
+    QLabel *ultimo = principal->PanelEstado(TfrmMain::CantidadPaneles - 1);
+    auto *barra = principal->findChild<QStatusBar *>(QStringLiteral("sbEstado"));
+    ASSERT_TRUE(barra);
+    EXPECT_GT(ultimo->width(), ultimo->fontMetrics().horizontalAdvance(ultimo->text()) + 300);
+    EXPECT_GE(ultimo->mapTo(barra, QPoint(ultimo->width(), 0)).x(), barra->width() - 30);
+    SocioActivoDe(*mutual).Asignar(nullptr);
+}
+
+TEST_F(Principal, UnaCategoriaSinSusFormsTodaviaLoDiceYEsaLineaNoSeAbre)
+{
+    // PM0001 enables 30 and 31 (their forms registered here) and 43/46; PM0003 enables
+    // options whose forms no area has built yet.
+    CrearPerfil(QStringLiteral("PM0003"), {26, 28, 30});
+    CrearUsuario(QStringLiteral("900204"), QStringLiteral("CONTADOR"), QStringLiteral("ct"),
+                 {QStringLiteral("PM0003")});
+    Entrar(QStringLiteral("CONTADOR"), QStringLiteral("ct"));
+    Pulsar("btnContabilidad");
+    ASSERT_EQ(Captions(lv), QStringList{TEXTO_OPCIONES_NO_DISPONIBLES});
+    EXPECT_EQ(Captions(lv), QStringList{QStringLiteral(
+                                "(Las opciones de esta categoría todavía no están disponibles)")});
+    QTreeWidgetItem *aviso = lv->topLevelItem(0);
+    EXPECT_FALSE(aviso->flags() & Qt::ItemIsSelectable);
+    // Neither the mouse nor the keyboard runs it (a line without an option would otherwise be
+    // taken for the option numbered 0).
+    const int antes = TfrmPrueba::ejecuciones;
+    lv->setFocus();
+    QTest::mouseDClick(lv->viewport(), Qt::LeftButton, {}, lv->visualItemRect(aviso).center());
+    QTest::keyClick(lv, Qt::Key_Return);
+    EXPECT_TRUE(lv->selectedItems().isEmpty());
+    EXPECT_EQ(TfrmPrueba::ejecuciones, antes);
+    EXPECT_TRUE(Guion().mensajes.empty());
+    // Where some of the user's options are there, only those are listed.
+    Pulsar("btnTablas");
+    EXPECT_EQ(Captions(lv), QStringList{QStringLiteral("ABM de Países, Provincias y Localidades")});
+    // Nothing enabled: nothing listed, no notice either.
+    Pulsar("btnTesoreria");
+    EXPECT_EQ(lv->topLevelItemCount(), 0);
+}
+
+TEST_F(Principal, LaListaRecibeElFocoConSuOpcionElegidaYEnterLaAbre)
+{
+    Entrar(QStringLiteral("OPERADOR"), QStringLiteral("op"));
+    principal->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(principal.get()));
+    Pulsar("btnTablas");
+    ASSERT_EQ(lv->topLevelItemCount(), 2);
+    EXPECT_TRUE(lv->selectedItems().isEmpty());
+    auto *boton = principal->findChild<QToolButton *>(QStringLiteral("btnTablas"));
+    boton->setFocus();
+    QTest::keyClick(boton, Qt::Key_Tab);
+    ASSERT_TRUE(lv->hasFocus());
+    ASSERT_EQ(lv->selectedItems().size(), 1);
+    EXPECT_EQ(lv->selectedItems()[0], lv->topLevelItem(0));
+    const int antes = TfrmPrueba::ejecuciones;
+    QTest::keyClick(lv, Qt::Key_Return);
+    EXPECT_EQ(TfrmPrueba::ejecuciones, antes + 1);
+    EXPECT_EQ(TfrmPrueba::ultimosArgumentos, QStringList{QStringLiteral("0")}); // option 30
+    // Moving with the arrows and leaving keeps that choice when the list comes back.
+    QTest::keyClick(lv, Qt::Key_Down);
+    boton->setFocus();
+    lv->setFocus();
+    ASSERT_EQ(lv->selectedItems().size(), 1);
+    EXPECT_EQ(lv->selectedItems()[0], lv->topLevelItem(1));
 }
 
 TEST_F(Principal, UsuarioSinPerfilesVeListasVacias)
@@ -312,21 +411,91 @@ TEST(ManejadorGeneral, SoloMuestraElValorInvalido)
     Guion().Limpiar();
 }
 
-TEST(InstanciaUnica, UnSegundoArranqueTraeAlPrimeroYTermina)
+TEST(InstanciaUnica, UnSegundoArranqueTraeAlPrimeroMaximizadoYDiceQueYaEstaAbierto)
 {
-    const QString clave =
-        QStringLiteral("orbelia-prueba-%1").arg(QCoreApplication::applicationPid());
-    TInstanciaUnica primera(clave);
+    QTemporaryDir puesto;
+    TInstanciaUnica primera(QString(), puesto.path());
     ASSERT_TRUE(primera.Adquirir());
+    EXPECT_EQ(primera.Motivo(), QString());
+    // In the workstation's folder, not in the shared temporary one.
+    EXPECT_EQ(QFileInfo(primera.RutaCandado()).absolutePath(),
+              QFileInfo(puesto.path()).absoluteFilePath());
+    EXPECT_TRUE(QFile::exists(primera.RutaCandado()));
+    EXPECT_FALSE(
+        primera.RutaCandado().startsWith(QDir::tempPath() + QLatin1Char('/') + primera.Clave()));
     QWidget ventana;
+    ventana.showMaximized();
+    ventana.setWindowState(ventana.windowState() | Qt::WindowMinimized);
     primera.AsignarVentana(&ventana);
     QSignalSpy activada(&primera, &TInstanciaUnica::Activada);
     {
-        TInstanciaUnica segunda(clave);
+        TInstanciaUnica segunda(QString(), puesto.path());
         EXPECT_FALSE(segunda.Adquirir());
+        EXPECT_EQ(segunda.UltimoResultado(), TInstanciaUnica::OtraActivada);
+        EXPECT_EQ(segunda.Motivo(),
+                  QStringLiteral("Orbelia ya está abierto en este puesto (carpeta %1): se muestra "
+                                 "esa ventana en lugar de abrir otra.")
+                      .arg(puesto.path()));
     }
     EXPECT_TRUE(activada.wait(3000));
     EXPECT_TRUE(ventana.isVisible());
+    EXPECT_FALSE(ventana.windowState() & Qt::WindowMinimized);
+    EXPECT_TRUE(ventana.windowState() & Qt::WindowMaximized);
+    // Another folder is another workstation.
+    QTemporaryDir otro;
+    TInstanciaUnica otra(QString(), otro.path());
+    EXPECT_TRUE(otra.Adquirir());
+}
+
+TEST(InstanciaUnica, UnCandadoVacioOIlegibleEsViejo)
+{
+    // A crash can leave the lock file empty or half written; nobody holds it.
+    QTemporaryDir puesto;
+    const QString ruta = TInstanciaUnica(QString(), puesto.path()).RutaCandado();
+    for (const QByteArray &contenido : {QByteArray(), QByteArray("basura\n"), QByteArray("\n\n")}) {
+        QFile f(ruta);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(contenido);
+        f.close();
+        TInstanciaUnica instancia(QString(), puesto.path());
+        EXPECT_TRUE(instancia.Adquirir()) << contenido.toStdString();
+    }
+    if (::geteuid() != 0) { // permissions do not keep the superuser out
+        QFile f(ruta);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.close();
+        ASSERT_TRUE(f.setPermissions(QFileDevice::Permissions()));
+        TInstanciaUnica instancia(QString(), puesto.path());
+        EXPECT_TRUE(instancia.Adquirir());
+    }
+}
+
+TEST(InstanciaUnica, UnArranqueQueNoPuedeSeguirDiceElMotivo)
+{
+    // A lock held by an instance that does not answer (no socket).
+    QTemporaryDir puesto;
+    TInstanciaUnica primera(QString(), puesto.path());
+    ASSERT_TRUE(primera.Adquirir());
+    QFile::remove(primera.RutaSocket());
+    TInstanciaUnica segunda(QString(), puesto.path());
+    EXPECT_FALSE(segunda.Adquirir());
+    EXPECT_EQ(segunda.UltimoResultado(), TInstanciaUnica::OtraSinRespuesta);
+    EXPECT_EQ(segunda.Motivo(),
+              QStringLiteral("Orbelia ya está abierto en este puesto (carpeta %1), pero no "
+                             "responde. Ciérrelo antes de volver a iniciarlo.")
+                  .arg(puesto.path()));
+
+    // The start through the entry sequence shows it and ends before connecting.
+    const QString anterior = QDir::currentPath();
+    QDir::setCurrent(puesto.path());
+    Guion().Limpiar();
+    EXPECT_EQ(EjecutarOrbelia(*qApp), 0);
+    QDir::setCurrent(anterior);
+    ASSERT_EQ(Guion().mensajes.size(), 1u);
+    EXPECT_EQ(Guion().mensajes[0].texto, segunda.Motivo());
+    EXPECT_EQ(Guion().mensajes[0].titulo, QStringLiteral("Orbelia"));
+    EXPECT_EQ(Guion().mensajes[0].icono, Dialogos::Icono::Error);
+    Guion().Limpiar();
 }
 
 TEST(Arranque, ConexionFallidaMuestraLaRazonYTermina)
@@ -377,6 +546,54 @@ TEST(Arranque, BaseDeOtraVersionDelEsquemaMuestraElMotivoYTermina)
     EXPECT_EQ(Guion().mensajes[0].icono, Dialogos::Icono::Error);
     for (QWidget *w : QApplication::topLevelWidgets())
         EXPECT_FALSE(qobject_cast<TfrmMain *>(w)) << "no main window on another schema";
+    Guion().Limpiar();
+}
+
+TEST(AcercaDe, UsoDeMemoriaYProcesadorLeidosDeProc)
+{
+    TfrmAcercaDe acerca(nullptr);
+    acerca.show();
+    static const QRegularExpression memoria(QStringLiteral("^Uso de memoria: [1-9]\\d* kB$"));
+    const QString texto =
+        acerca.findChild<QLabel *>(QStringLiteral("lblUtilizacionMemoria"))->text();
+    EXPECT_TRUE(memoria.match(texto).hasMatch()) << texto.toStdString();
+    const QString procesador = acerca.findChild<QLabel *>(QStringLiteral("lblProcesador"))->text();
+    EXPECT_GT(procesador.size(), QStringLiteral("Procesador: ").size());
+    QFile cpuinfo(QStringLiteral("/proc/cpuinfo"));
+    if (cpuinfo.open(QIODevice::ReadOnly) && cpuinfo.readAll().contains("model name"))
+        EXPECT_NE(procesador, QStringLiteral("Procesador: ") + QSysInfo::currentCpuArchitecture());
+}
+
+TEST(Arranque, LaPresentacionSePintaAntesDeConectar)
+{
+    // The connection blocks the event loop: the splash must already be on screen.
+    QTemporaryDir dir;
+    QFile f(dir.filePath(QStringLiteral("sesion.ini")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[BD]\nBD=orbelia_no_existe\nServidor=127.0.0.1\nPort=1\n");
+    f.close();
+    int pintadas = 0;
+    class Espia : public QObject
+    {
+    public:
+        int *pintadas;
+        bool eventFilter(QObject *o, QEvent *e) override
+        {
+            if (e->type() == QEvent::Paint && qobject_cast<TfrmSplash *>(o))
+                ++*pintadas;
+            return false;
+        }
+    } espia;
+    espia.pintadas = &pintadas;
+    qApp->installEventFilter(&espia);
+    const QString anterior = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    Guion().Limpiar();
+    EjecutarOrbelia(*qApp);
+    QDir::setCurrent(anterior);
+    qApp->removeEventFilter(&espia);
+    EXPECT_GT(pintadas, 0);
+    EXPECT_EQ(Guion().mensajes.size(), 1u);
     Guion().Limpiar();
 }
 
