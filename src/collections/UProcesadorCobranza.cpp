@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <map>
 #include <mutex>
+#include <tuple>
 
 namespace {
 
@@ -48,7 +49,31 @@ struct TProcesadorCobranza::TGrabacion
     // Members with an open advance load when the posting began (nothing: not looked up).
     std::optional<QSet<QString>> conCargaAnticipada;
     QString cuentaACobrarBanDep;
+    // Per member, read once for the whole answer and kept up to date with every line posted:
+    // the open order lines of the channel (in the periods of the records' dates) and the open
+    // loan debts up to the end of the period. A member missing here is looked up on the server.
+    QHash<QString, std::vector<TItemAbierto>> ordenes;
+    QHash<QString, std::vector<TItemAbierto>> deudas;
 };
+
+namespace {
+
+bool Antes(const TItemAbierto &x, const TItemAbierto &y)
+{
+    return std::tie(x.fecha, x.aplComprob, x.aplCuota) <
+           std::tie(y.fecha, y.aplComprob, y.aplCuota);
+}
+
+// Adds a member's items to the lists, in the order ConsultarSaldos gives them.
+void Repartir(QHash<QString, std::vector<TItemAbierto>> &mapa, std::vector<TItemAbierto> items)
+{
+    for (auto &i : items)
+        mapa[i.idAnalitica].push_back(std::move(i));
+    for (auto &v : mapa)
+        std::sort(v.begin(), v.end(), Antes);
+}
+
+} // namespace
 
 TProcesadorCobranza::TProcesadorCobranza() = default;
 TProcesadorCobranza::~TProcesadorCobranza() = default;
@@ -396,6 +421,32 @@ void TProcesadorCobranza::Linea(const QString &cuenta, const QString &tipoAnalit
     a.aplCuota = aplCuota;
     a.observaciones = observaciones;
     M().AltaAsiento(a);
+    if (tipoAnalitica != TipoAnaliticaSocio)
+        return;
+    // What the server would now answer for the member's order lines and debts.
+    TGrabacion &g = *m_grabacion;
+    auto *mapa = cuenta == CuentaACobrarSocios   ? &g.ordenes
+                 : cuenta == CuentaDeudaPrestamo ? &g.deudas
+                                                 : nullptr;
+    if (!mapa)
+        return;
+    const auto lista = mapa->find(idAnalitica);
+    if (lista == mapa->end())
+        return;
+    std::vector<TItemAbierto> &v = *lista;
+    const qint64 importe = debeHaber == QLatin1Char('D') ? centavos : -centavos;
+    for (auto it = v.begin(); it != v.end(); ++it)
+        if (it->aplComprob == aplComprob && it->aplCuota == aplCuota) {
+            it->saldo += importe;
+            if (it->saldo == 0)
+                v.erase(it);
+            return;
+        }
+    // A line that opens its own item.
+    if (aplComprob == comprobDerivado && aplCuota == cuota && importe != 0) {
+        TItemAbierto nuevo{idAnalitica, cuenta, aplComprob, aplCuota, Fecha, importe};
+        v.insert(std::upper_bound(v.begin(), v.end(), nuevo, Antes), nuevo);
+    }
 }
 
 void TProcesadorCobranza::Grabar(bool verificar)
@@ -425,35 +476,10 @@ void TProcesadorCobranza::Grabar(bool verificar)
     c.idAnalitica = IdAnalitica;
     c.tipoAlta = m.Definicion(QStringLiteral("TALTA_ORIGEN"));
     c.observaciones = Observaciones;
-    g.cobranza = m.AltaComprobante(c);
-    m_idComprobante = g.cobranza;
-    // The rejected-collection voucher is created with the first rejection.
-    g.datosRechazo = c;
-    g.datosRechazo.tipo = m.Definicion(QStringLiteral("TCOM_COBRECH"));
-    g.datosRechazo.tipoAlta = m.Definicion(QStringLiteral("TALTA_DERIVADO"));
-    g.datosRechazo.comprobOrigen = g.cobranza;
-
-    // Advance loads are few: one look at who has one spares two queries per record.
-    {
-        TFiltroSaldos f;
-        f.tipoAnalitica = TipoAnaliticaSocio;
-        f.cuenta = CuentaCargaAnticipada;
-        QSet<QString> socios;
-        auto r = m.ConsultarSaldos(f);
-        for (const cRecSet *x = r.get(); x; x = x->Siguiente())
-            socios.insert(Valor(x, QStringLiteral("id_analitica_1")));
-        g.conCargaAnticipada = std::move(socios);
-    }
-
-    struct TLiberar
-    {
-        TGrabacion *&p;
-        ~TLiberar() { p = nullptr; }
-    } liberar{m_grabacion};
-    m_grabacion = &g;
-
+    // The answer is read whole before anything is posted: what its records need is then fetched
+    // for all of them at once.
+    std::vector<TRegistroCobranza> registros;
     size_t leidos = 0;
-    int grabados = 0;
     auto cambio = [] {
         return EProcesadorCobranza(QStringLiteral("El archivo de cobranza cambió desde que se "
                                                   "cargó: vuelva a cargarlo antes de grabar"));
@@ -468,28 +494,99 @@ void TProcesadorCobranza::Grabar(bool verificar)
         bool aplicar = true;
         if (OnAplicarSocio)
             OnAplicarSocio(r.idSocio, aplicar);
-        if (!aplicar || r.tipo == tcNoProcesar)
-            continue;
-        if (!m.ObtenerAnalitica(TipoAnaliticaSocio, r.idSocio))
+        if (aplicar && r.tipo != tcNoProcesar)
+            registros.push_back(std::move(r));
+    }
+    if (verificar && leidos != m_cargados.size())
+        throw cambio();
+    if (registros.empty())
+        throw EProcesadorCobranza(QStringLiteral("No hay registros para grabar"));
+
+    QStringList socios;
+    QSet<QString> periodos;
+    {
+        QSet<QString> vistos;
+        for (const auto &r : registros) {
+            if (!vistos.contains(r.idSocio)) {
+                vistos.insert(r.idSocio);
+                socios << r.idSocio;
+            }
+            if (r.fecha.isValid())
+                periodos.insert(TPeriodo(r.fecha).Texto());
+        }
+    }
+    const QSet<QString> existen = s.AnaliticasExistentes(TipoAnaliticaSocio, socios);
+    for (const auto &r : registros)
+        if (!existen.contains(r.idSocio))
             throw EProcesadorCobranza(
                 QStringLiteral("No se encontraron los datos del socio con código %1 (línea %2 "
                                "del archivo)")
                     .arg(r.idSocio, QString::number(r.linea)));
-        ++grabados;
+    for (const QString &socio : std::as_const(socios)) {
+        g.ordenes[socio];
+        g.deudas[socio];
+    }
+    for (const QString &periodo : std::as_const(periodos)) {
+        TFiltroItemsAbiertos f;
+        f.tipoAnalitica = TipoAnaliticaSocio;
+        f.ids = socios;
+        f.cuenta = CuentaACobrarSocios;
+        f.tipoAnaliticaComprob = m_tipoCanal;
+        f.idAnaliticaComprob = IdAnalitica;
+        f.periodo = periodo;
+        Repartir(g.ordenes, s.ItemsAbiertosDelCanal(f));
+    }
+    {
+        TFiltroItemsAbiertos f;
+        f.tipoAnalitica = TipoAnaliticaSocio;
+        f.ids = socios;
+        f.cuenta = CuentaDeudaPrestamo;
+        f.periodo = Periodo.Texto();
+        f.hastaPeriodo = true;
+        Repartir(g.deudas, s.ItemsAbiertos(f));
+    }
+    // Advance loads are few: one look at who has one spares two queries per record.
+    {
+        TFiltroSaldos f;
+        f.tipoAnalitica = TipoAnaliticaSocio;
+        f.cuenta = CuentaCargaAnticipada;
+        QSet<QString> conCarga;
+        auto r = m.ConsultarSaldos(f);
+        for (const cRecSet *x = r.get(); x; x = x->Siguiente())
+            conCarga.insert(Valor(x, QStringLiteral("id_analitica_1")));
+        g.conCargaAnticipada = std::move(conCarga);
+    }
+
+    struct TLiberar
+    {
+        TGrabacion *&p;
+        ~TLiberar() { p = nullptr; }
+    } liberar{m_grabacion};
+    m_grabacion = &g;
+
+    g.cobranza = m.AltaComprobante(c);
+    m_idComprobante = g.cobranza;
+    // The rejected-collection voucher is created with the first rejection.
+    g.datosRechazo = c;
+    g.datosRechazo.tipo = m.Definicion(QStringLiteral("TCOM_COBRECH"));
+    g.datosRechazo.tipoAlta = m.Definicion(QStringLiteral("TALTA_DERIVADO"));
+    g.datosRechazo.comprobOrigen = g.cobranza;
+
+    for (const TRegistroCobranza &r : registros) {
         const qint64 original = r.importeOriginal.Centavos();
         const qint64 cobrado = r.importeCobrado.Centavos();
 
-        // The order line the record answers.
+        // The order line the record answers: the first of the member's open lines of the
+        // channel with the record's date that is partly paid or of the ordered amount.
         QString aplComprob;
         int aplCuota = 0;
         if (r.fecha.isValid()) {
-            auto cuotas = BuscarCuotasOrden(r.idSocio, r.fecha);
-            for (const cRecSet *x = cuotas.get(); x; x = x->Siguiente()) {
-                if (m.TextoAFecha(Valor(x, QStringLiteral("f_aplicacion"))) != r.fecha)
+            for (const TItemAbierto &x : g.ordenes[r.idSocio]) {
+                if (x.fecha != r.fecha)
                     continue;
-                if (r.tipo == tcParcial || CentavosDe(x, QStringLiteral("saldo")) == -original) {
-                    aplComprob = Valor(x, QStringLiteral("apl_comprob"));
-                    aplCuota = Valor(x, QStringLiteral("apl_cuota")).toInt();
+                if (r.tipo == tcParcial || x.saldo == -original) {
+                    aplComprob = x.aplComprob;
+                    aplCuota = x.aplCuota;
                     break;
                 }
             }
@@ -544,10 +641,6 @@ void TProcesadorCobranza::Grabar(bool verificar)
             break;
         }
     }
-    if (verificar && leidos != m_cargados.size())
-        throw cambio();
-    if (grabados == 0)
-        throw EProcesadorCobranza(QStringLiteral("No hay registros para grabar"));
     if (g.cobrado != 0)
         Linea(cuentaBanco, m_tipoCanal, IdAnalitica, QLatin1Char('D'), g.cobrado, g.cobranza, 1, 1,
               g.cobranza, Observaciones);
@@ -627,25 +720,35 @@ void TProcesadorCobranza::ImputarDeudas(const QString &idSocio, Currency importe
     if (!m_grabacion)
         throw EProcesadorCobranza(QStringLiteral("No hay una cobranza en grabación"));
     TGrabacion &g = *m_grabacion;
-    CMutual &m = M();
-    TFiltroSaldos f;
-    f.tipoAnalitica = TipoAnaliticaSocio;
-    f.idAnalitica = idSocio;
-    f.cuenta = CuentaDeudaPrestamo;
-    f.periodo = Periodo.Texto();
-    f.hastaPeriodo = true;
-    auto deudas = m.ConsultarSaldos(f);
+    if (!g.deudas.contains(idSocio)) {
+        TFiltroItemsAbiertos f;
+        f.tipoAnalitica = TipoAnaliticaSocio;
+        f.ids = QStringList{idSocio};
+        f.cuenta = CuentaDeudaPrestamo;
+        f.periodo = Periodo.Texto();
+        f.hastaPeriodo = true;
+        g.deudas[idSocio] = Servicio().ItemsAbiertos(f);
+    }
+    // Oldest first; the lines written change the list, so what to apply is decided first.
+    struct TAplicacion
+    {
+        TItemAbierto item;
+        qint64 importe;
+    };
+    std::vector<TAplicacion> aplicaciones;
     qint64 resto = importe.Centavos();
-    for (const cRecSet *x = deudas.get(); x && resto >= 1; x = x->Siguiente()) {
-        const qint64 saldo = CentavosDe(x, QStringLiteral("saldo"));
-        if (saldo < 1)
+    for (const TItemAbierto &x : g.deudas[idSocio]) {
+        if (resto < 1)
+            break;
+        if (x.saldo < 1)
             continue;
-        const qint64 aplicado = std::min(saldo, resto);
-        Linea(Valor(x, QStringLiteral("id_cuenta_contable")), TipoAnaliticaSocio, idSocio,
-              QLatin1Char('H'), aplicado, Valor(x, QStringLiteral("apl_comprob")),
-              Valor(x, QStringLiteral("apl_cuota")).toInt(), 1, g.cobranza, Observaciones);
+        const qint64 aplicado = std::min(x.saldo, resto);
+        aplicaciones.push_back({x, aplicado});
         resto -= aplicado;
     }
+    for (const TAplicacion &a : aplicaciones)
+        Linea(a.item.cuenta, TipoAnaliticaSocio, idSocio, QLatin1Char('H'), a.importe,
+              a.item.aplComprob, a.item.aplCuota, 1, g.cobranza, Observaciones);
     if (resto >= 1) {
         const int n = ++g.saldosAFavor[idSocio];
         Linea(CuentaDeudaPrestamo, TipoAnaliticaSocio, idSocio, QLatin1Char('H'), resto, g.cobranza,

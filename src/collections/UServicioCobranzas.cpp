@@ -1,7 +1,11 @@
 #include "collections/UServicioCobranzas.h"
 
+#include "core/uFunciones.h"
+
 #include <QHash>
+#include <algorithm>
 #include <mutex>
+#include <tuple>
 
 namespace {
 
@@ -264,4 +268,167 @@ PRecSet TServicioCobranzas::ListarAnaliticas(const QString &tipoAnalitica)
             QStringLiteral("No se conoce la tabla de la analítica %1").arg(tipoAnalitica));
     return m.Consultar(QStringLiteral("select *  from ") + tabla +
                        QStringLiteral(" order by descripcion, id_analitica"));
+}
+
+// ---- for postings of many members ----
+
+namespace {
+
+// Statements with long lists of values go in pieces of this many.
+constexpr int kPorSentencia = 500;
+
+QString Lista(CMutual &m, const QStringList &ids, int desde)
+{
+    QStringList q;
+    for (int i = desde; i < ids.size() && i < desde + kPorSentencia; ++i)
+        q << m.Q(ids[i]);
+    return q.join(QLatin1Char(','));
+}
+
+} // namespace
+
+std::vector<TItemAbierto> TServicioCobranzas::ItemsAbiertos(const TFiltroItemsAbiertos &f)
+{
+    std::vector<TItemAbierto> items;
+    for (int desde = 0; desde < f.ids.size(); desde += kPorSentencia) {
+        // One pass over each subject's own lines in the account, by item. As in
+        // ConsultarSaldos, purged lines do not count, the item must have its opening line
+        // (purged or not), the period is the opening line's and the opening voucher is valid.
+        QString apertura;
+        if (!f.periodo.isEmpty())
+            apertura = QStringLiteral(" and ") +
+                       (f.hastaPeriodo ? m.CondPeriodoHasta(QStringLiteral("apertura"), f.periodo)
+                                       : m.CondEnPeriodo(QStringLiteral("apertura"), f.periodo));
+        QString sql =
+            QStringLiteral("select t.id_analitica, t.id_cuenta_contable, t.saldo, t.apl_comprob, "
+                           "t.apl_cuota, t.apertura as f_aplicacion from (select a.id_analitica, "
+                           "a.id_cuenta_contable, a.apl_comprob, a.apl_cuota, sum(if(") +
+            m.CondBooleana(QStringLiteral("a.depurado"), false) +
+            QStringLiteral(", if(a.debe_haber='D',a.importe,-a.importe), 0)) as saldo, sum(") +
+            m.CondBooleana(QStringLiteral("a.depurado"), false) +
+            QStringLiteral(") as vivas, max(if(a.comprob_derivado=a.apl_comprob and "
+                           "a.cuota=a.apl_cuota, a.f_aplicacion, null)) as apertura from "
+                           "asientos a force index (ix_asientos_analitica_cuenta) where "
+                           "a.id_tipo_analitica=") +
+            m.Q(f.tipoAnalitica) + QStringLiteral(" and a.id_analitica in (") +
+            Lista(m, f.ids, desde) + QStringLiteral(") and a.id_cuenta_contable=") + m.Q(f.cuenta) +
+            QStringLiteral(" group by a.id_analitica, a.id_cuenta_contable, a.apl_comprob, "
+                           "a.apl_cuota having vivas > 0 and round(saldo,2) <> 0 and apertura "
+                           "is not null") +
+            apertura +
+            QStringLiteral(") t join comprobantes c on (c.id_comprob=t.apl_comprob) where ") +
+            m.CondVigente(QStringLiteral("c"));
+        if (!f.tipoAnaliticaComprob.isEmpty())
+            sql += QStringLiteral(" and c.id_tipo_analitica=") + m.Q(f.tipoAnaliticaComprob);
+        if (!f.idAnaliticaComprob.isEmpty())
+            sql += QStringLiteral(" and c.id_analitica=") + m.Q(f.idAnaliticaComprob);
+        auto r = m.Consultar(sql);
+        for (const cRecSet *x = r.get(); x; x = x->Siguiente()) {
+            const auto saldo = Currency::DesdeTexto(Valor(x, QStringLiteral("saldo")));
+            if (!saldo)
+                throw EMutualError(QStringLiteral("El saldo \"%1\" no es un importe")
+                                       .arg(Valor(x, QStringLiteral("saldo"))));
+            items.push_back({Valor(x, QStringLiteral("id_analitica")),
+                             Valor(x, QStringLiteral("id_cuenta_contable")),
+                             Valor(x, QStringLiteral("apl_comprob")),
+                             Valor(x, QStringLiteral("apl_cuota")).toInt(),
+                             CadenaAFecha(Valor(x, QStringLiteral("f_aplicacion"))),
+                             saldo->Centavos()});
+        }
+    }
+    std::sort(items.begin(), items.end(), [](const TItemAbierto &x, const TItemAbierto &y) {
+        return std::tie(x.idAnalitica, x.fecha, x.aplComprob, x.aplCuota) <
+               std::tie(y.idAnalitica, y.fecha, y.aplComprob, y.aplCuota);
+    });
+    return items;
+}
+
+std::vector<TItemAbierto> TServicioCobranzas::ItemsAbiertosDelCanal(const TFiltroItemsAbiertos &f)
+{
+    // The items: opened within the period by the subjects' own lines, on a valid voucher of the
+    // channel.
+    QSet<QString> comprobantes, cuotas;
+    for (int desde = 0; desde < f.ids.size(); desde += kPorSentencia) {
+        auto r = m.Consultar(
+            QStringLiteral("select distinct a.apl_comprob, a.apl_cuota from asientos a force "
+                           "index (ix_asientos_analitica_cuenta) join comprobantes c on "
+                           "(c.id_comprob=a.apl_comprob) where a.id_tipo_analitica=") +
+            m.Q(f.tipoAnalitica) + QStringLiteral(" and a.id_analitica in (") +
+            Lista(m, f.ids, desde) + QStringLiteral(") and a.id_cuenta_contable=") + m.Q(f.cuenta) +
+            QStringLiteral(" and ") + m.CondEnPeriodo(QStringLiteral("a.f_aplicacion"), f.periodo) +
+            QStringLiteral(" and a.comprob_derivado=a.apl_comprob and a.cuota=a.apl_cuota and "
+                           "c.id_tipo_analitica=") +
+            m.Q(f.tipoAnaliticaComprob) + QStringLiteral(" and c.id_analitica=") +
+            m.Q(f.idAnaliticaComprob) + QStringLiteral(" and ") +
+            m.CondVigente(QStringLiteral("c")));
+        for (const cRecSet *x = r.get(); x; x = x->Siguiente()) {
+            comprobantes.insert(Valor(x, QStringLiteral("apl_comprob")));
+            cuotas.insert(Valor(x, QStringLiteral("apl_cuota")));
+        }
+    }
+    std::vector<TItemAbierto> items;
+    if (comprobantes.isEmpty())
+        return items;
+    // Their balances, every subject of an item at once; as in ConsultarSaldos, purged lines do
+    // not count and the item's opening line (purged or not) gives its date.
+    const QSet<QString> pedidos(f.ids.begin(), f.ids.end());
+    const QStringList listaComprob(comprobantes.begin(), comprobantes.end());
+    QStringList listaCuotas;
+    for (const QString &c : cuotas)
+        listaCuotas << QString::number(c.toInt());
+    for (int desde = 0; desde < listaComprob.size(); desde += kPorSentencia) {
+        auto r = m.Consultar(
+            QStringLiteral("select a.id_analitica, a.id_cuenta_contable, a.apl_comprob, "
+                           "a.apl_cuota, sum(if(") +
+            m.CondBooleana(QStringLiteral("a.depurado"), false) +
+            QStringLiteral(", if(a.debe_haber='D',a.importe,-a.importe), 0)) as saldo, sum(") +
+            m.CondBooleana(QStringLiteral("a.depurado"), false) +
+            QStringLiteral(") as vivas, max(if(a.comprob_derivado=a.apl_comprob and "
+                           "a.cuota=a.apl_cuota, a.f_aplicacion, null)) as apertura from "
+                           "asientos a force index (ix_asientos_item) where a.apl_comprob in (") +
+            Lista(m, listaComprob, desde) + QStringLiteral(") and a.apl_cuota in (") +
+            listaCuotas.join(QLatin1Char(',')) + QStringLiteral(") and a.id_tipo_analitica=") +
+            m.Q(f.tipoAnalitica) + QStringLiteral(" and a.id_cuenta_contable=") + m.Q(f.cuenta) +
+            QStringLiteral(" group by a.id_analitica, a.id_cuenta_contable, a.apl_comprob, "
+                           "a.apl_cuota having vivas > 0 and round(saldo,2) <> 0 and apertura "
+                           "is not null and ") +
+            m.CondEnPeriodo(QStringLiteral("apertura"), f.periodo));
+        for (const cRecSet *x = r.get(); x; x = x->Siguiente()) {
+            const QString id = Valor(x, QStringLiteral("id_analitica"));
+            if (!pedidos.contains(id))
+                continue;
+            const auto saldo = Currency::DesdeTexto(Valor(x, QStringLiteral("saldo")));
+            if (!saldo)
+                throw EMutualError(QStringLiteral("El saldo \"%1\" no es un importe")
+                                       .arg(Valor(x, QStringLiteral("saldo"))));
+            items.push_back({id, Valor(x, QStringLiteral("id_cuenta_contable")),
+                             Valor(x, QStringLiteral("apl_comprob")),
+                             Valor(x, QStringLiteral("apl_cuota")).toInt(),
+                             CadenaAFecha(Valor(x, QStringLiteral("apertura"))),
+                             saldo->Centavos()});
+        }
+    }
+    std::sort(items.begin(), items.end(), [](const TItemAbierto &x, const TItemAbierto &y) {
+        return std::tie(x.idAnalitica, x.fecha, x.aplComprob, x.aplCuota) <
+               std::tie(y.idAnalitica, y.fecha, y.aplComprob, y.aplCuota);
+    });
+    return items;
+}
+
+QSet<QString> TServicioCobranzas::AnaliticasExistentes(const QString &tipoAnalitica,
+                                                       const QStringList &ids)
+{
+    const QString tabla = m.TablaAnalitica(tipoAnalitica);
+    if (tabla.isEmpty())
+        throw EMutualError(
+            QStringLiteral("No se conoce la tabla de la analítica %1").arg(tipoAnalitica));
+    QSet<QString> existen;
+    for (int desde = 0; desde < ids.size(); desde += kPorSentencia) {
+        auto r = m.Consultar(QStringLiteral("select id_analitica from ") + tabla +
+                             QStringLiteral(" where id_analitica in (") + Lista(m, ids, desde) +
+                             QLatin1Char(')'));
+        for (const cRecSet *x = r.get(); x; x = x->Siguiente())
+            existen.insert(Valor(x, QStringLiteral("id_analitica")));
+    }
+    return existen;
 }

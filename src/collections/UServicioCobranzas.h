@@ -6,7 +6,10 @@
 
 #include "core/uMutual.h"
 
+#include <QDate>
 #include <QList>
+#include <QSet>
+#include <vector>
 
 // One row of codigos_retorno.
 struct TCodigoRetorno
@@ -16,6 +19,29 @@ struct TCodigoRetorno
     QString codigo;
     QString descripcion;
     QString tipo; // the variable of one of the definitions of type 15
+};
+
+// An open item (apl_comprob, apl_cuota) of one subject in one account, with its balance.
+struct TItemAbierto
+{
+    QString idAnalitica;
+    QString cuenta;
+    QString aplComprob;
+    int aplCuota = 0;
+    QDate fecha;      // of the line that opened it
+    qint64 saldo = 0; // cents, debits positive
+};
+
+// Which open items ItemsAbiertos lists; empty fields do not filter.
+struct TFiltroItemsAbiertos
+{
+    QString tipoAnalitica;
+    QStringList ids;              // the subjects (required)
+    QString cuenta;               // required
+    QString tipoAnaliticaComprob; // of the voucher that opened the item
+    QString idAnaliticaComprob;
+    QString periodo;           // of the opening line's date
+    bool hastaPeriodo = false; // set: up to the end of the period; clear: within it
 };
 
 class TServicioCobranzas
@@ -79,6 +105,21 @@ public:
     PRecSet ListarAnaliticas(const QString &tipoAnalitica);
 
     QString Parametro(const QString &nombre) { return m.Parametro(nombre); }
+
+    // ---- for postings of many members ----
+    // The open items of many subjects in one account at once, with the balances ConsultarSaldos
+    // gives, read through each subject's own lines: an item that thousands of members share (an
+    // order's) is not read whole for each of them. Sorted by subject, opening date, voucher,
+    // instalment.
+    std::vector<TItemAbierto> ItemsAbiertos(const TFiltroItemsAbiertos &filtro);
+    // The same for the items a channel's vouchers opened within a period (tipoAnaliticaComprob,
+    // idAnaliticaComprob and periodo required, hastaPeriodo clear): first the items the subjects'
+    // lines of the period open, then those items' lines, each read once for every subject that
+    // shares it, so that neither the subjects' older history nor a shared item is read again and
+    // again.
+    std::vector<TItemAbierto> ItemsAbiertosDelCanal(const TFiltroItemsAbiertos &filtro);
+    // Which of the ids are subjects of the analytic type.
+    QSet<QString> AnaliticasExistentes(const QString &tipoAnalitica, const QStringList &ids);
 
 private:
     void OlvidarCodigosRetorno();
