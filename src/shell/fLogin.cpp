@@ -20,7 +20,12 @@ TfrmLogin::TfrmLogin(TSession *sesion, PIBD bd, QWidget *padre)
     connect(qApp, &QApplication::focusChanged, this, &TfrmLogin::AlCambiarFoco);
 }
 
-TfrmLogin::~TfrmLogin() = default;
+TfrmLogin::~TfrmLogin()
+{
+    // QDialog's destructor hides the window, which moves the focus: by then this is no longer a
+    // TfrmLogin, so the application must not call back into it.
+    disconnect(qApp, nullptr, this, nullptr);
+}
 
 void TfrmLogin::getDeps(QStringList &deps) const
 {
