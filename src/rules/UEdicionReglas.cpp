@@ -474,7 +474,7 @@ QStringList TEdicionReglas::TiposPermitidos(const TCondicion &c, TLado lado) con
     return tipos;
 }
 
-QList<TToken> TEdicionReglas::Tokens(const QStringList &tipos) const
+QList<TToken> TEdicionReglas::Tokens(const QStringList &tipos, bool conOperandos) const
 {
     QList<TToken> tokens;
     QSet<QString> vistos;
@@ -486,7 +486,7 @@ QList<TToken> TEdicionReglas::Tokens(const QStringList &tipos) const
         vistos.insert(c.tipoValor + QLatin1Char('|') + texto);
     }
     for (const auto &[id, op] : m_operandos) {
-        if (op->Referencias() <= 0 || !tipos.contains(op->TipoValor()))
+        if (!conOperandos || op->Referencias() <= 0 || !tipos.contains(op->TipoValor()))
             continue;
         const QString texto = TextoMostrado(op->Texto());
         const QString clave = op->TipoValor() + QLatin1Char('|') + texto;

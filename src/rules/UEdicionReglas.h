@@ -249,9 +249,9 @@ public:
     // The value types a side may take: all three, narrowed to the type of each side that
     // already has an operand.
     QStringList TiposPermitidos(const TCondicion &c, TLado lado) const;
-    // The criteria of those types as "(description)", then the display form of every operand
-    // of those types.
-    QList<TToken> Tokens(const QStringList &tipos) const;
+    // The criteria of those types as "(description)", then (conOperandos) the display form of
+    // every operand in use of those types.
+    QList<TToken> Tokens(const QStringList &tipos, bool conOperandos = true) const;
     // The side takes the operand with the text's stored form and that value type: an existing
     // one gains a reference, otherwise a new one is made. The side's previous operand is
     // released. Nothing changes when the text is the side's text already.

@@ -3,6 +3,7 @@
 #include "collections/URegistroCobranzas.h"
 #include "core/UMutualMySQL.h"
 #include "members/URegistroSocios.h"
+#include "rules/URegistroReglas.h"
 #include "shell/UAplicacion.h"
 #include "shell/UArranque.h"
 #include "ui/UDialogosQt.h"
@@ -16,6 +17,7 @@ static void RegistrarAreas()
 {
     RegistrarSocios();
     RegistrarCobranzas();
+    RegistrarReglas();
 }
 
 int main(int argc, char **argv)
