@@ -106,7 +106,9 @@ SELECT '001006', NULL, CONCAT(YEAR(CURDATE()), LPAD(seq, 2, '0')), NULL, 1500.00
 -- sucursal (4) + dígito (pesos 3,9,7,1,3,9,7, S mod 10); bloque 2 = cuenta (13) + dígito (pesos
 -- 3,9,7,1,3,9,7,1,3,9,7,1,3, (10 - S mod 10) mod 10). 
 -- Con CUIL inválido a propósito: socios 7, 77, 177. Con CBU inválida: 13 (bloque 1), 113 y 151
--- (bloque 2). Sin CBU: cada décimo socio.
+-- (bloque 2). Sin CBU: cada décimo socio. Los socios comunes tienen todos sus datos y ningún
+-- estado; algunos tienen un estado (suspendidos: 5, 45, 85, 125, 165; en gestión judicial: 99)
+-- y cada vigésimo quinto está marcado para verificar sus datos, para ver sus avisos al elegirlos.
 CREATE TEMPORARY TABLE demo_socios (
   n int NOT NULL PRIMARY KEY,
   apellido varchar(50), nombre varchar(50), sexo char(1), dni char(8),
@@ -166,7 +168,7 @@ SELECT
   -- reparto: la mayoría en las tres dependencias de planilla
   CONCAT('001', LPAD(ELT(1 + n MOD 10, 1, 1, 1, 2, 2, 2, 3, 3, 4, IF(n MOD 20 = 9, 5, 6)), 5, '0')),
   LPAD(10000 + n * 7, 6, '0'),
-  NULL,
+  CONCAT('4', LPAD((n * 6007) MOD 10000000, 7, '0')),
   CONCAT('001', LPAD(1 + n MOD 3, 3, '0')),
   cuil,
   150000.00 + (n * 7919) MOD 600000,
@@ -179,21 +181,21 @@ SELECT
   ROUND((150000.00 + (n * 7919) MOD 600000) * 0.83 * 0.30, 2),
   IF(cbu1 IS NOT NULL AND n MOD 3 = 0, 1, 0),
   CONCAT(apellido, ', ', nombre),
-  NULL,
+  ELT(1 + n MOD 4, 'Administración', 'Mesa de entradas', 'Tesorería', 'Personal'),
   CONCAT('001', LPAD(1 + n MOD 3, 3, '0')),
   NULL,
   DATE_SUB(CURDATE(), INTERVAL 30 + (n * 37) MOD 3650 DAY),
   IF(n MOD 50 = 0, DATE_SUB(CURDATE(), INTERVAL n MOD 20 DAY), NULL),
   CONCAT('001', LPAD(1 + n MOD 3, 3, '0')),
   NULL, NULL,
-  '001001',
+  CASE WHEN n MOD 40 = 5 THEN '001002' WHEN n = 99 THEN '001003' ELSE NULL END,
   NULL,
   CASE WHEN n MOD 40 = 1 THEN 'I' WHEN n MOD 40 = 2 THEN 'K' WHEN n MOD 40 = 3 THEN 'J' ELSE NULL END,
   IF(n MOD 25 = 0, 1, 0),
   NULL,
   IF(n MOD 10 IN (3, 4), DATE_ADD(CURDATE(), INTERVAL 180 DAY), NULL),
   CONCAT('11', LPAD((n * 104729) MOD 100000000, 8, '0')),
-  IF(n MOD 4 = 0, CONCAT('socio', n, '@example.com'), NULL)
+  CONCAT('socio', n, '@example.com')
 FROM demo_socios;
 SELECT SETVAL(seq_id_socios, 200);
 
