@@ -4,6 +4,8 @@
 
 #include "ui/UListaReporte.h"
 
+#include <QKeyEvent>
+
 TframeBusquedaGenerica::TframeBusquedaGenerica(QWidget *padre) : QWidget(padre)
 {
     ui = std::make_unique<Ui::TframeBusquedaGenerica>();
@@ -15,10 +17,7 @@ TframeBusquedaGenerica::TframeBusquedaGenerica(QWidget *padre) : QWidget(padre)
     ui->sbSearch->setEnabled(false);
     connect(ui->txtSearch, &QLineEdit::textChanged, this,
             [this](const QString &t) { ui->sbSearch->setEnabled(!t.isEmpty()); });
-    connect(ui->txtSearch, &QLineEdit::returnPressed, this, [this] {
-        if (ui->sbSearch->isEnabled())
-            sbSearchClick();
-    });
+    ui->txtSearch->installEventFilter(this);
     connect(ui->sbSearch, &QToolButton::clicked, this, &TframeBusquedaGenerica::sbSearchClick);
     connect(&m_criterio, &QButtonGroup::idClicked, this, [this] { ui->txtSearch->setFocus(); });
     connect(ui->lvSearch, &QTreeWidget::currentItemChanged, this,
@@ -30,6 +29,19 @@ TframeBusquedaGenerica::TframeBusquedaGenerica(QWidget *padre) : QWidget(padre)
                 if (actual)
                     m_controlador->Seleccionar(actual, true);
             });
+}
+
+bool TframeBusquedaGenerica::eventFilter(QObject *objeto, QEvent *evento)
+{
+    if (objeto == ui->txtSearch && evento->type() == QEvent::KeyPress) {
+        const int tecla = static_cast<QKeyEvent *>(evento)->key();
+        if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
+            if (ui->sbSearch->isEnabled())
+                sbSearchClick();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(objeto, evento);
 }
 
 void TframeBusquedaGenerica::sbSearchClick()

@@ -40,6 +40,11 @@ public:
 public slots:
     void sbSearchClick();
 
+protected:
+    // Enter in the field searches and goes no further: the form around the frame must not take
+    // it for its default button.
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
+
 private:
     std::unique_ptr<Ui::TframeBusquedaGenerica> ui;
     QButtonGroup m_criterio;

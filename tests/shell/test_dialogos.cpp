@@ -379,6 +379,38 @@ TEST(FrameBusquedaGenerica, DelegaEnElControlador)
     EXPECT_EQ(controlador.selecciones, QStringList{QStringLiteral("001:1")});
 }
 
+TEST(FrameBusquedaGenerica, EnterEnElCampoNoEsElBotonDelFormulario)
+{
+    struct Controlador : TControladorBusqueda
+    {
+        void Buscar(TframeBusquedaGenerica &f) override
+        {
+            ++busquedas;
+            AgregarItem(f.Lista(), QStringLiteral("001"), {QStringLiteral("Uno")});
+        }
+        void Seleccionar(QTreeWidgetItem *, bool) override {}
+        int busquedas = 0;
+    } controlador;
+    QDialog anfitrion;
+    auto *frame = new TframeBusquedaGenerica(&anfitrion);
+    frame->AsignarControlador(&controlador);
+    auto *aceptar = new QPushButton(QStringLiteral("Aceptar"), &anfitrion);
+    aceptar->setDefault(true);
+    int aceptado = 0;
+    QObject::connect(aceptar, &QPushButton::clicked, [&] { ++aceptado; });
+    auto *caja = new QVBoxLayout(&anfitrion);
+    caja->addWidget(frame);
+    caja->addWidget(aceptar);
+    anfitrion.show();
+    auto *txt = frame->findChild<QLineEdit *>(QStringLiteral("txtSearch"));
+    QTest::keyClick(txt, Qt::Key_Return);
+    QTest::keyClicks(txt, QStringLiteral("uno"));
+    QTest::keyClick(txt, Qt::Key_Return);
+    EXPECT_EQ(controlador.busquedas, 1);
+    EXPECT_EQ(aceptado, 0);
+    EXPECT_TRUE(anfitrion.isVisible());
+}
+
 TEST(MensajeLista, TextosPorOmisionYBotones)
 {
     TfrmMensajeLista frm;
