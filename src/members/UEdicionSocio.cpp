@@ -144,6 +144,33 @@ QList<TOpcionSocio> Opciones(const cRecSet *filas, const QString &columnaId)
     return lista;
 }
 
+// The amounts socios keeps are decimal(12,2): ten whole digits at most.
+bool ImporteEnRango(Currency importe)
+{
+    const Currency maximo = Currency::DesdeEntero(10000000000);
+    return importe < maximo && -importe < maximo;
+}
+
+// The increase the user may give, as the decimal it was given as (0.1, not the double below).
+TFraccion Aumento(const TSessionBase *sesion)
+{
+    const double plus = sesion ? sesion->PorcentajePlus() : 0;
+    return Fraccion(QString::number(plus, 'f', 10)).value_or(TFraccion());
+}
+
+// The record compared as the user reads it: a masked date with nothing typed is no date, an
+// amount is its value whatever its spelling, and line ends are those of the text box.
+TCamposSocio Comparable(TCamposSocio c)
+{
+    for (QString *f : {&c.fechaNacimiento, &c.fechaIngreso, &c.fechaBaja, &c.fechaCertificacion})
+        *f = TextoFecha(*f);
+    for (QString *importe : {&c.sueldoBruto, &c.aprobado})
+        if (const auto v = Currency::DesdeTexto(importe->trimmed()))
+            *importe = v->Texto(4);
+    c.observaciones.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return c;
+}
+
 QString IdDefinicionCuenta(TTipoCuentaBanco tipo)
 {
     switch (tipo) {
@@ -159,9 +186,23 @@ QString IdDefinicionCuenta(TTipoCuentaBanco tipo)
 
 } // namespace
 
+Currency LimiteAumentoAprobado(Currency base, const TSessionBase *sesion)
+{
+    const TFraccion aumento = Aumento(sesion);
+    return PorACentavos(base, {aumento.denominador + aumento.numerador, aumento.denominador});
+}
+
+QString MensajeAumentoNoAutorizado(const TSessionBase *sesion)
+{
+    const double plus = sesion ? sesion->PorcentajePlus() : 0;
+    return QStringLiteral("No está autorizado a aumentar el importe aprobado más allá del %1%")
+        .arg(TextoDecimal(plus * 100, 2));
+}
+
 TEdicionSocio::TEdicionSocio(CMutual &mutual) : m_mutual(mutual), m_campos(CamposVacios())
 {
     RestablecerAprobado();
+    m_camposCargados = m_campos;
 }
 
 TEdicionSocio::~TEdicionSocio() = default;
@@ -250,11 +291,12 @@ QStringList TEdicionSocio::Cargar(const QString &codigo)
     TValidezSocio validez;
     Currency aprobado;
     QString codigoCargado;
+    QString imagenFila;
     std::unique_ptr<cSocio> imagen;
     if (!codigo.isEmpty()) {
         // The record first: an expired certified level is withdrawn before the row is read.
         auto socio = s.CargarSocio(codigo);
-        auto fila = socio ? s.BuscarSocio(codigo) : nullptr;
+        auto fila = socio ? s.BuscarSocioParaEditar(codigo) : nullptr;
         if (fila) {
             const cRecSet *f = fila.get();
             auto v = [&](const char *col) { return f->Valor(QLatin1String(col)); };
@@ -332,6 +374,7 @@ QStringList TEdicionSocio::Cargar(const QString &codigo)
             validez.documento = DocumentoValido(c.nroDocumento);
             aprobado = Currency::DesdeTexto(v("aprobado")).value_or(Currency());
             codigoCargado = codigo;
+            imagenFila = v("imagen");
             imagen = std::move(socio);
         }
     }
@@ -368,6 +411,7 @@ QStringList TEdicionSocio::Cargar(const QString &codigo)
     m_campos = c;
     m_validez = validez;
     m_aprobado = aprobado;
+    m_imagenFila = imagenFila;
     m_imagenAnterior = std::move(imagen);
     m_descuentos = descuentos;
     m_noPresentados = noPresentados;
@@ -375,6 +419,10 @@ QStringList TEdicionSocio::Cargar(const QString &codigo)
     if (m_modo != TModoEdicion::Consulta)
         m_modo = TModoEdicion::Edicion;
     RestablecerAprobado();
+    m_calculadoVigente = AprobadoCalculado();
+    m_aviso.reset();
+    m_camposCargados = m_campos;
+    m_aprobadoCargado = m_aprobado;
     return avisos;
 }
 
@@ -445,6 +493,7 @@ std::optional<QString> TEdicionSocio::VerificarSueldo()
     RestablecerAprobado();
     if (Lleno(m_campos.sueldoBruto) && !Sueldo())
         return QStringLiteral("El importe ingresado es inválido");
+    AjustarAprobado();
     return std::nullopt;
 }
 
@@ -452,22 +501,20 @@ std::optional<QString> TEdicionSocio::VerificarAprobado()
 {
     const auto valor = Currency::DesdeTexto(m_campos.aprobado.trimmed());
     std::optional<QString> error;
-    if (!valor) {
+    if (!valor || !ImporteEnRango(*valor)) {
         error = QStringLiteral("El importe ingresado es inválido");
     } else if (valor->Signo() < 0) {
         error = QStringLiteral("El importe debe ser mayor a 0");
     } else if (*valor > LimiteAprobado()) {
         // The typed value as typed against the limit in cents: 660.01 is over 660.00.
-        const TSessionBase *sesion = m_mutual.Sesion();
-        const double plus = sesion ? sesion->PorcentajePlus() : 0;
-        error = QStringLiteral("No está autorizado a aumentar el importe aprobado más allá del %1%")
-                    .arg(TextoDecimal(plus * 100, 2));
+        error = MensajeAumentoNoAutorizado(m_mutual.Sesion());
     }
     if (error) {
         RestablecerAprobado();
         return error;
     }
     m_aprobado = *valor;
+    m_calculadoVigente = AprobadoCalculado();
     return std::nullopt;
 }
 
@@ -476,6 +523,37 @@ void TEdicionSocio::ElegirDependencia()
     if (ModoNuevo())
         m_campos.nivel = m_dependencias.value(m_campos.idDependencia).nivelInicial;
     RestablecerAprobado();
+    AjustarAprobado();
+}
+
+std::optional<QString> TEdicionSocio::VerificarFecha(const QString &texto) const
+{
+    try {
+        LeerFecha(texto);
+    } catch (const EValida &e) {
+        return e.Mensaje();
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> TEdicionSocio::VerificarFechaNacimiento()
+{
+    return VerificarFecha(m_campos.fechaNacimiento);
+}
+
+std::optional<QString> TEdicionSocio::VerificarFechaIngreso()
+{
+    return VerificarFecha(m_campos.fechaIngreso);
+}
+
+std::optional<QString> TEdicionSocio::VerificarFechaBaja()
+{
+    return VerificarFecha(m_campos.fechaBaja);
+}
+
+std::optional<QString> TEdicionSocio::VerificarFechaCertificacion()
+{
+    return VerificarFecha(m_campos.fechaCertificacion);
 }
 
 // ---- amounts ----
@@ -487,9 +565,42 @@ void TEdicionSocio::RestablecerAprobado()
     m_campos.aprobado = m_aprobado.Texto(2);
 }
 
+std::optional<Currency> TEdicionSocio::AprobadoAjustado() const
+{
+    // Without a salary that is an amount nothing is calculated yet.
+    if (!Sueldo() || AprobadoCalculado() == m_calculadoVigente)
+        return std::nullopt;
+    const Currency limite = LimiteAprobado();
+    return m_aprobado > limite ? std::optional<Currency>(limite) : std::nullopt;
+}
+
+QString TEdicionSocio::AvisoAprobadoReducido(Currency importe)
+{
+    return QStringLiteral("El importe aprobado se redujo a %1, el máximo autorizado")
+        .arg(importe.Texto(2));
+}
+
+void TEdicionSocio::AjustarAprobado()
+{
+    if (!Sueldo())
+        return;
+    if (const auto ajustado = AprobadoAjustado()) {
+        m_aprobado = *ajustado;
+        m_aviso = AvisoAprobadoReducido(*ajustado);
+    }
+    m_calculadoVigente = AprobadoCalculado();
+    RestablecerAprobado();
+}
+
+std::optional<QString> TEdicionSocio::TomarAviso()
+{
+    return std::exchange(m_aviso, std::nullopt);
+}
+
 std::optional<Currency> TEdicionSocio::Sueldo() const
 {
-    return Currency::DesdeTexto(m_campos.sueldoBruto.trimmed());
+    const auto sueldo = Currency::DesdeTexto(m_campos.sueldoBruto.trimmed());
+    return sueldo && ImporteEnRango(*sueldo) ? sueldo : std::nullopt;
 }
 
 Currency TEdicionSocio::TotalDescuentos() const
@@ -515,12 +626,7 @@ Currency TEdicionSocio::AprobadoCalculado() const
 
 Currency TEdicionSocio::LimiteAprobado() const
 {
-    const TSessionBase *sesion = m_mutual.Sesion();
-    const double plus = sesion ? sesion->PorcentajePlus() : 0;
-    // The allowed increase as the decimal it was given as (0.1, not the double below it).
-    const auto aumento = Fraccion(QString::number(plus, 'f', 10)).value_or(TFraccion());
-    return PorACentavos(AprobadoCalculado(),
-                        {aumento.denominador + aumento.numerador, aumento.denominador});
+    return LimiteAumentoAprobado(AprobadoCalculado(), m_mutual.Sesion());
 }
 
 // ---- pending rows ----
@@ -537,6 +643,7 @@ bool TEdicionSocio::AgregarDescuento(int indice, Currency importe)
     d.estado = d.estado == TEstadoPendiente::Baja ? TEstadoPendiente::Modificacion
                                                   : TEstadoPendiente::Alta;
     RestablecerAprobado();
+    AjustarAprobado();
     return true;
 }
 
@@ -550,6 +657,7 @@ bool TEdicionSocio::QuitarDescuento(int indice)
     d.estado =
         d.estado == TEstadoPendiente::Alta ? TEstadoPendiente::NoMostrar : TEstadoPendiente::Baja;
     RestablecerAprobado();
+    AjustarAprobado();
     return true;
 }
 
@@ -564,6 +672,7 @@ bool TEdicionSocio::ModificarDescuento(int indice, Currency importe)
     if (d.estado == TEstadoPendiente::Ignorar)
         d.estado = TEstadoPendiente::Modificacion;
     RestablecerAprobado();
+    AjustarAprobado();
     return true;
 }
 
@@ -607,6 +716,89 @@ bool TEdicionSocio::CamposRequeridos() const
     return c.idEstado.has_value() && FechaValida(c.fechaNacimiento) && FechaValida(c.fechaIngreso);
 }
 
+QStringList TEdicionSocio::Faltantes() const
+{
+    const TCamposSocio &c = m_campos;
+    QStringList f;
+    auto fecha = [&](const QString &texto, const QString &rotulo, bool requerida) {
+        if (TextoFecha(texto).isEmpty()) {
+            if (requerida)
+                f << rotulo;
+        } else if (!FechaValida(texto)) {
+            f << rotulo + QStringLiteral(" (inválida)");
+        }
+    };
+    if (ModoConsulta()) {
+        if (m_permisos.Tiene(pabmsFechaBaja))
+            fecha(c.fechaBaja, QStringLiteral("Fecha de baja"), false);
+        return f;
+    }
+    auto texto = [&](const QString &t, const QString &rotulo) {
+        if (!Lleno(t))
+            f << rotulo;
+    };
+    auto lista = [&](const QString &codigo, const QString &rotulo) {
+        if (codigo.isEmpty())
+            f << rotulo;
+    };
+    auto valido = [&](const QString &t, bool esValido, const QString &rotulo) {
+        if (!Lleno(t))
+            f << rotulo;
+        else if (!esValido)
+            f << rotulo + QStringLiteral(" (inválido)");
+    };
+    // In the order of the form's tabs.
+    texto(c.apellido, QStringLiteral("Apellido"));
+    texto(c.nombre, QStringLiteral("Nombre"));
+    lista(c.idTipoDocumento, QStringLiteral("Tipo de documento"));
+    valido(c.nroDocumento, m_validez.documento, QStringLiteral("Número de documento"));
+    fecha(c.fechaNacimiento, QStringLiteral("Fecha de Nacimiento"), true);
+    lista(c.sexo, QStringLiteral("Sexo"));
+    texto(c.domicilio, QStringLiteral("Domicilio"));
+    lista(c.idLocalidad, QStringLiteral("Localidad"));
+    texto(c.codigoPostal, QStringLiteral("C.P."));
+    texto(c.telefonoP, QStringLiteral("Teléfono Particular"));
+    texto(c.celular, QStringLiteral("Celular"));
+    texto(c.email, QStringLiteral("e-mail"));
+    lista(c.idDependencia, QStringLiteral("Dependencia"));
+    texto(c.legajo, QStringLiteral("Legajo"));
+    valido(c.cuil, m_validez.cuil, QStringLiteral("C.U.I.L."));
+    texto(c.lugarTrabajo, QStringLiteral("Lugar de Trabajo"));
+    texto(c.telefonoL, QStringLiteral("Teléfono Laboral"));
+    lista(c.idTipoEmpleado, QStringLiteral("Tipo de Empleado"));
+    valido(c.sueldoBruto, Sueldo().has_value(), QStringLiteral("Sueldo Bruto"));
+    texto(c.diaCobro, QStringLiteral("Dia Cobro Haberes"));
+    lista(c.idTipoSocio, QStringLiteral("Tipo de Socio"));
+    fecha(c.fechaCertificacion, QStringLiteral("Fecha de certificación"), false);
+    // Both bank-key blocks valid, or, without an account, both empty.
+    const bool ninguna = c.tipoCuentaBanco == TTipoCuentaBanco::Ninguna;
+    const bool sinCbu = c.cbu1.isEmpty() && c.cbu2.isEmpty();
+    if (!(m_validez.cbu1 && m_validez.cbu2) && !(ninguna && sinCbu))
+        f << (sinCbu ? QStringLiteral("C.B.U.") : QStringLiteral("C.B.U. (inválida)"));
+    texto(c.nivel, QStringLiteral("Nivel"));
+    fecha(c.fechaIngreso, QStringLiteral("Fecha de ingreso"), true);
+    fecha(c.fechaBaja, QStringLiteral("Fecha de baja"), false);
+    lista(c.idMotivoAlta, QStringLiteral("Motivo de alta"));
+    if (!c.idEstado)
+        f << QStringLiteral("Estado");
+    texto(c.aprobado, QStringLiteral("Aprobado para Prestamos"));
+    return f;
+}
+
+bool TEdicionSocio::HayCambios() const
+{
+    if (Comparable(m_campos) != Comparable(m_camposCargados) || m_aprobado != m_aprobadoCargado)
+        return true;
+    for (const TDescuentoPendiente &d : m_descuentos)
+        if (d.estado != TEstadoPendiente::Ignorar && d.estado != TEstadoPendiente::NoMostrar)
+            return true;
+    for (const QList<TFormularioPendiente> *lista : {&m_noPresentados, &m_presentados})
+        for (const TFormularioPendiente &f : *lista)
+            if (f.estado != TEstadoPendiente::Ignorar)
+                return true;
+    return false;
+}
+
 THabilitacionSocio TEdicionSocio::Habilitacion() const
 {
     const bool c = ModoConsulta();
@@ -628,13 +820,8 @@ THabilitacionSocio TEdicionSocio::Habilitacion() const
     h.nuevo = !ModoNuevo() && !c;
     h.cancelar = !c;
     h.buscar = !c;
-    if (c) {
-        h.grabar = p.Tiene(pabmsFechaBaja);
-    } else {
-        const bool cbu = (m_validez.cbu1 && m_validez.cbu2) ||
-                         (ninguna && m_campos.cbu1.isEmpty() && m_campos.cbu2.isEmpty());
-        h.grabar = CamposRequeridos() && m_validez.documento && m_validez.cuil && cbu;
-    }
+    // Every required field, valid keys and dates (Faltantes says which are not).
+    h.grabar = (!c || p.Tiene(pabmsFechaBaja)) && Faltantes().isEmpty();
     return h;
 }
 
@@ -648,7 +835,9 @@ TDatosSocio TEdicionSocio::Datos() const
     d.nroDocumento = c.nroDocumento.trimmed();
     d.fechaNacimiento = LeerFecha(c.fechaNacimiento);
     d.sexo = c.sexo;
-    d.domicilio = c.domicilio.trimmed();
+    // Names and keys are searched and compared: without surrounding blanks. Free text as
+    // typed.
+    d.domicilio = c.domicilio;
     d.idLocalidad = c.idLocalidad;
     d.codigoPostal = c.codigoPostal;
     d.telefonoP = c.telefonoP;
@@ -670,7 +859,7 @@ TDatosSocio TEdicionSocio::Datos() const
     d.nivelAnterior = c.nivelAnterior;
     d.aprobado = m_aprobado;
     d.debitoAutorizado = c.debitoAutorizado;
-    d.lugarTrabajo = c.lugarTrabajo.trimmed();
+    d.lugarTrabajo = c.lugarTrabajo;
     d.idTipoSocio = c.idTipoSocio;
     d.referencia = c.referencia;
     d.fechaIngreso = LeerFecha(c.fechaIngreso);
@@ -694,7 +883,8 @@ QString TEdicionSocio::QueNoSePudoGrabar() const
                : QStringLiteral("No se pudo modificar el registro");
 }
 
-void TEdicionSocio::GrabarPendientes(TServicioSocios &s, const QString &codigo) const
+void TEdicionSocio::GrabarPendientes(TServicioSocios &s, const QString &codigo,
+                                     Currency aprobado) const
 {
     for (const TDescuentoPendiente &d : m_descuentos) {
         switch (d.estado) {
@@ -712,7 +902,7 @@ void TEdicionSocio::GrabarPendientes(TServicioSocios &s, const QString &codigo) 
             break;
         }
     }
-    s.ActualizarAprobado(codigo, m_aprobado);
+    s.ActualizarAprobado(codigo, aprobado);
     for (const TFormularioPendiente &f : m_noPresentados)
         if (f.estado == TEstadoPendiente::Baja)
             s.BajaFormularioSocio(codigo, f.id);
@@ -726,39 +916,65 @@ TGrabacionSocio TEdicionSocio::Grabar()
     if (!Habilitacion().grabar)
         throw EValida(QStringLiteral("Los datos del socio están incompletos o son inválidos"));
     TServicioSocios s = Servicio();
+    // A stored member is written only while its row is as it was loaded; the check locks the
+    // row until the commit.
+    QString imagenFila;
     if (ModoConsulta()) {
         const QDate fecha = LeerFecha(m_campos.fechaBaja);
         const QString codigo = m_codigo;
-        m_mutual.EjecutarEnTransaccion([&] { s.ActualizarFechaBaja(codigo, fecha); });
+        m_mutual.EjecutarEnTransaccion([&] {
+            s.VerificarSinCambios(codigo, m_imagenFila);
+            s.ActualizarFechaBaja(codigo, fecha);
+            imagenFila = s.ImagenSocio(codigo);
+        });
+        m_imagenFila = imagenFila;
+        m_camposCargados = m_campos;
         return {codigo, QString()};
     }
-    const TDatosSocio datos = Datos();
+    TDatosSocio datos = Datos();
+    // The calculated amount may have changed after the approved amount was last checked.
+    const std::optional<Currency> ajustado = AprobadoAjustado();
+    if (ajustado)
+        datos.aprobado = *ajustado;
     const bool alta = ModoNuevo() || m_codigo.isEmpty();
     QString codigo;
     std::unique_ptr<cSocio> guardado;
     // Run again whole after a deadlock: only these locals change inside.
     m_mutual.EjecutarEnTransaccion([&] {
+        if (!alta)
+            s.VerificarSinCambios(m_codigo, m_imagenFila);
         codigo = alta ? s.AltaSocio(datos) : m_codigo;
         if (!alta)
             s.ModificarSocio(codigo, datos);
-        GrabarPendientes(s, codigo);
+        GrabarPendientes(s, codigo, datos.aprobado);
         guardado = s.CargarSocio(codigo);
         // A changed bank key or document makes the banks register the member again.
         if (!alta && m_imagenAnterior && guardado)
             s.ActualizarAltasDebito(*m_imagenAnterior, *guardado);
+        imagenFila = s.ImagenSocio(codigo);
     });
-    TomarGrabacion(codigo, std::move(guardado));
+    if (ajustado) {
+        m_aprobado = *ajustado;
+        m_aviso = AvisoAprobadoReducido(*ajustado);
+        RestablecerAprobado();
+    }
+    m_calculadoVigente = AprobadoCalculado();
+    TomarGrabacion(codigo, std::move(guardado), imagenFila);
     return {codigo, alta ? QStringLiteral("Socio ingresado correctamente. Recuerde que debe dar "
                                           "de alta la Cuota Social")
                          : QString()};
 }
 
 // After the commit: the member is the stored one, and what was pending is stored.
-void TEdicionSocio::TomarGrabacion(const QString &codigo, std::unique_ptr<cSocio> imagen)
+void TEdicionSocio::TomarGrabacion(const QString &codigo, std::unique_ptr<cSocio> imagen,
+                                   const QString &imagenFila)
 {
     m_codigo = codigo;
     m_modo = TModoEdicion::Edicion;
     m_imagenAnterior = std::move(imagen);
+    m_imagenFila = imagenFila;
+    m_camposCargados = m_campos;
+    m_aprobadoCargado = m_aprobado;
     for (TDescuentoPendiente &d : m_descuentos) {
         if (d.estado == TEstadoPendiente::Alta || d.estado == TEstadoPendiente::Modificacion)
             d.estado = TEstadoPendiente::Ignorar;

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 enum TPermisoABMSocios {
     pabmsSueldo,
@@ -25,6 +26,13 @@ enum TPermisoABMSocios {
     pabmsObservaciones,
     pabmsFechaCertificacion
 };
+
+// The highest approved amount a user may give over a base amount: the base plus the user's
+// allowed increase, to the cent (half away from zero), the increase taken as the decimal it
+// was given as. The member form and the member frame of other forms both use it.
+Currency LimiteAumentoAprobado(Currency base, const TSessionBase *sesion);
+// The refusal of an amount above that limit.
+QString MensajeAumentoNoAutorizado(const TSessionBase *sesion);
 
 // A set of TPermisoABMSocios, bit n for the permission n; the full set is 511.
 class TPermisosABMSocios
@@ -246,6 +254,12 @@ public:
     std::optional<QString> VerificarAprobado();
     // The employer was chosen: a new member takes its initial level.
     void ElegirDependencia();
+    // "La fecha %1 es inválida" for a date that does not exist (31/02/1990) or is typed by
+    // halves; an empty date passes here (a required one is missing, see Faltantes).
+    std::optional<QString> VerificarFechaNacimiento();
+    std::optional<QString> VerificarFechaIngreso();
+    std::optional<QString> VerificarFechaBaja();
+    std::optional<QString> VerificarFechaCertificacion();
 
     // ---- amounts ----
     // The typed salary; nothing when it is not an amount.
@@ -258,6 +272,9 @@ public:
     // allowed increase, rounded to cents.
     Currency LimiteAprobado() const;
     Currency AprobadoIngresado() const { return m_aprobado; }
+    // What the last change left for the user to read (the approved amount lowered to the
+    // limit when the calculated amount changed); given once.
+    std::optional<QString> TomarAviso();
 
     // ---- pending rows; false when the row is not one the change applies to ----
     const QList<TDescuentoPendiente> &Descuentos() const { return m_descuentos; }
@@ -274,14 +291,22 @@ public:
     // ---- actions ----
     THabilitacionSocio Habilitacion() const;
     bool CamposRequeridos() const;
+    // Why "Grabar" is not enabled, by the captions of the fields: a required one empty
+    // ("Apellido"), or one whose value is not valid ("C.U.I.L. (inválido)"), in the order of
+    // the form. Empty when only the mode or the permissions stand in the way.
+    QStringList Faltantes() const;
+    // What the form shows differs from the member as loaded (or from the empty record): a
+    // field, the approved amount in force, a pending discount or form.
+    bool HayCambios() const;
     // The record as socios stores it; EValida for a date or an amount that is not one.
     TDatosSocio Datos() const;
     // The first sentence of a failed save's message.
     QString QueNoSePudoGrabar() const;
     // Saves in one unit of work: the member (inserted or updated, with its audit copy), its
     // discounts and forms, the approved amount, and the debit registrations a changed bank key
-    // or document invalidates; in consultation only the leaving date. The unit takes the new
-    // code and the stored state only after the commit; on failure it raises and nothing is
+    // or document invalidates; in consultation only the leaving date. A stored member is saved
+    // only while its row is as it was loaded: otherwise ESocioModificado. The unit takes the
+    // new code and the stored state only after the commit; on failure it raises and nothing is
     // written or changed. EValida when Habilitacion() does not allow saving.
     TGrabacionSocio Grabar();
 
@@ -294,9 +319,17 @@ private:
     TServicioSocios Servicio() const { return TServicioSocios(m_mutual); }
     static TCamposSocio CamposVacios();
     void RestablecerAprobado();
+    // The approved amount lowered to the limit, when the calculated amount changed since the
+    // approved amount was set and the amount in force is above the new limit.
+    std::optional<Currency> AprobadoAjustado() const;
+    static QString AvisoAprobadoReducido(Currency importe);
+    // The calculated amount changed: an approved amount above the new limit is lowered to it.
+    void AjustarAprobado();
+    std::optional<QString> VerificarFecha(const QString &texto) const;
     bool Editable() const { return m_modo != TModoEdicion::Consulta; }
-    void GrabarPendientes(TServicioSocios &s, const QString &codigo) const;
-    void TomarGrabacion(const QString &codigo, std::unique_ptr<cSocio> imagen);
+    void GrabarPendientes(TServicioSocios &s, const QString &codigo, Currency aprobado) const;
+    void TomarGrabacion(const QString &codigo, std::unique_ptr<cSocio> imagen,
+                        const QString &imagenFila);
 
     CMutual &m_mutual;
     TPermisosABMSocios m_permisos;
@@ -309,6 +342,13 @@ private:
     TCamposSocio m_campos;
     TValidezSocio m_validez;
     Currency m_aprobado;
+    Currency m_calculadoVigente; // the calculated amount m_aprobado was last set against
+    std::optional<QString> m_aviso;
+    // As loaded, to tell what changed.
+    TCamposSocio m_camposCargados;
+    Currency m_aprobadoCargado;
+    // The stored columns as loaded, which a save requires unchanged (TServicioSocios::Imagen).
+    QString m_imagenFila;
     std::unique_ptr<cSocio> m_imagenAnterior; // the stored member, to compare after a save
     QList<TDescuentoPendiente> m_descuentos;
     QList<TFormularioPendiente> m_noPresentados;

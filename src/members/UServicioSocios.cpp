@@ -11,10 +11,12 @@
 
 namespace {
 
-const QString kProyeccion = QStringLiteral(
+const QString kColumnas = QStringLiteral(
     "select s.*, (year(curdate()) - year(s.fecha_nacimiento)) - "
-    "(right(curdate(), 5) < right(s.fecha_nacimiento, 5)) as edad, d.descripcion as descri "
-    "from socios s join dependen d on (d.id_analitica = s.iddependencia) ");
+    "(right(curdate(), 5) < right(s.fecha_nacimiento, 5)) as edad, d.descripcion as descri");
+const QString kDesde =
+    QStringLiteral(" from socios s join dependen d on (d.id_analitica = s.iddependencia) ");
+const QString kProyeccion = kColumnas + kDesde;
 
 // Integer columns take non-numeric text as 0.
 QString Entero(const QString &texto)
@@ -50,6 +52,13 @@ PRecSet TServicioSocios::BuscarSocio(const QString &codigo)
     return m.Consultar(kProyeccion + QStringLiteral("where s.id_analitica = ") + m.Q(codigo));
 }
 
+PRecSet TServicioSocios::BuscarSocioParaEditar(const QString &codigo)
+{
+    return m.Consultar(kColumnas + QStringLiteral(", ") + ExpresionImagen() +
+                       QStringLiteral(" as imagen") + kDesde +
+                       QStringLiteral("where s.id_analitica = ") + m.Q(codigo));
+}
+
 QString TServicioSocios::PatronNombre(const QString &texto)
 {
     const QStringList palabras = texto.split(QLatin1Char(' '), Qt::SkipEmptyParts);
@@ -59,7 +68,9 @@ QString TServicioSocios::PatronNombre(const QString &texto)
             patron += QLatin1Char(' ');
         patron += EscaparLike(palabras[i]) + QLatin1Char('%');
     }
-    return patron.toUpper();
+    // Not upper-cased here: the collation compares without case, and Qt's upper case of "ß"
+    // is "SS", which the stored "ß" does not match.
+    return patron;
 }
 
 PRecSet TServicioSocios::BuscarSociosPorNombre(const QString &texto)
@@ -73,13 +84,15 @@ PRecSet TServicioSocios::BuscarSociosPorNombre(const QString &texto)
 PRecSet TServicioSocios::BuscarSociosPorLegajo(const QString &texto)
 {
     // File numbers ending with the text are those whose reversed number starts with the
-    // reversed text: a range of the reversed-number index.
-    QString invertido = texto;
-    std::reverse(invertido.begin(), invertido.end());
+    // reversed text: a range of the reversed-number index. The server reverses characters, so
+    // the text is reversed by code points, never splitting a surrogate pair.
+    QList<uint> puntos = texto.toUcs4();
+    std::reverse(puntos.begin(), puntos.end());
+    const QString invertido =
+        QString::fromUcs4(reinterpret_cast<const char32_t *>(puntos.constData()), puntos.size());
     return m.Consultar(kProyeccion + QStringLiteral("where s.legajo_invertido like ") +
                        m.Q(EscaparLike(invertido) + QLatin1Char('%')) +
-                       QStringLiteral(" "
-                                      "order by s.apellido, s.nombre"));
+                       QStringLiteral(" order by s.apellido, s.nombre"));
 }
 
 // ---- the record ----
@@ -207,7 +220,8 @@ QList<QPair<QString, QString>> TServicioSocios::Valores(const TDatosSocio &d) co
     auto fecha = [&](const QDate &f) {
         return f.isNull() ? QStringLiteral("NULL") : m.Q(m.FechaSQL(f));
     };
-    auto nulo = [](const QString &t) { return TNucleo::ValorONulo(t.trimmed()); };
+    // An optional value is stored as typed; only an empty one is NULL.
+    auto nulo = [](const QString &t) { return TNucleo::ValorONulo(t); };
     const QString descripcion = d.Descripcion();
     // The guarantor columns and the level kept for a collection closing are written only by
     // an insert: an update must not erase the level that undoing a closing restores.
@@ -298,6 +312,35 @@ void TServicioSocios::ModificarSocio(const QString &codigo, const TDatosSocio &d
                    QStringLiteral(" where id_analitica = ") + m.Q(codigo));
         AltaAuditoria(codigo, QLatin1Char('m'));
     });
+}
+
+QString TServicioSocios::ExpresionImagen() const
+{
+    // Every column an update writes, quoted: NULL stays apart from 'NULL' and from '', and the
+    // text is compared byte for byte, not by the collation.
+    QStringList columnas;
+    for (const auto &[col, val] : Valores(TDatosSocio()))
+        if (!val.isEmpty())
+            columnas << QStringLiteral("quote(s.") + col + QLatin1Char(')');
+    return QStringLiteral("concat_ws(',', ") + columnas.join(QStringLiteral(", ")) +
+           QLatin1Char(')');
+}
+
+QString TServicioSocios::ImagenSocio(const QString &codigo, bool bloquear)
+{
+    return m.ConsultarValor(QStringLiteral("select ") + ExpresionImagen() +
+                            QStringLiteral(" from socios s where s.id_analitica = ") + m.Q(codigo) +
+                            (bloquear ? QStringLiteral(" for update") : QString()));
+}
+
+void TServicioSocios::VerificarSinCambios(const QString &codigo, const QString &imagen)
+{
+    // The row is read under its lock and compared here rather than through the UPDATE's WHERE:
+    // the connection reports changed rows, so an UPDATE that writes back the values the row
+    // already holds would report none, as one whose row another user changed does.
+    if (ImagenSocio(codigo, true) != imagen)
+        throw ESocioModificado(QStringLiteral("El socio fue modificado por otro usuario mientras "
+                                              "lo editaba. Vuelva a cargarlo."));
 }
 
 void TServicioSocios::ActualizarFechaBaja(const QString &codigo, const QDate &fecha)

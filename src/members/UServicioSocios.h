@@ -13,6 +13,9 @@
 #include <QPair>
 #include <memory>
 
+// A member edited by two workstations: the second save finds the row changed.
+ORBELIA_EXCEPCION(ESocioModificado, ESocioError);
+
 // Everything the member form writes to socios.
 struct TDatosSocio
 {
@@ -68,9 +71,13 @@ public:
 
     // ---- searches ----
     PRecSet BuscarSocio(const QString &codigo);
+    // BuscarSocio plus the column "imagen": the image of the columns the member form writes,
+    // read in the same statement as the values it shows.
+    PRecSet BuscarSocioParaEditar(const QString &codigo);
     PRecSet BuscarSociosPorNombre(const QString &texto);
     PRecSet BuscarSociosPorLegajo(const QString &texto);
-    // The rebuilt name pattern: "perez ju" -> "PEREZ% JU%"; a typed % or _ matches itself.
+    // The rebuilt name pattern: "perez ju" -> "perez% ju%"; a typed % or _ matches itself.
+    // Case is left to the column's collation.
     static QString PatronNombre(const QString &texto);
 
     // ---- the record ----
@@ -87,6 +94,14 @@ public:
     // The new member's code.
     QString AltaSocio(const TDatosSocio &d);
     void ModificarSocio(const QString &codigo, const TDatosSocio &d);
+    // The image of the columns the member form writes (every value quoted, NULL as NULL), as
+    // BuscarSocioParaEditar gives it; empty when the member does not exist. Read inside a
+    // transaction with bloquear, the row stays locked until it ends.
+    QString ImagenSocio(const QString &codigo, bool bloquear = false);
+    // Locks the member's row and raises ESocioModificado ("El socio fue modificado por otro
+    // usuario mientras lo editaba. Vuelva a cargarlo.") when its image is not the one loaded.
+    // Must run inside the transaction of the save it guards.
+    void VerificarSinCambios(const QString &codigo, const QString &imagen);
     // A null date clears the leaving date.
     void ActualizarFechaBaja(const QString &codigo, const QDate &fecha);
     void CambiarNivelSocio(const QString &codigo, int nivel, bool guardarParaCierre);
@@ -147,6 +162,8 @@ private:
     // Column and value of every column the form writes, in the order of the insert; the
     // columns only an insert writes (as NULL) carry an empty value.
     QList<QPair<QString, QString>> Valores(const TDatosSocio &d) const;
+    // The expression of ImagenSocio over socios s.
+    QString ExpresionImagen() const;
     void AltaAuditoria(const QString &codigo, QChar operacion);
     QString CondExcluidos(const QString &campo, const QStringList &excluidos) const;
 

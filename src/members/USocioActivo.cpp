@@ -64,9 +64,9 @@ void RefrescarSocioActivo(TServicioSocios &servicio)
         auto fila = servicio.BuscarSocio(activo->codigo);
         if (fila)
             servicio.CambiarSocioActivo(fila.get());
-    } catch (const Exception &e) {
-        MensajeError(QStringLiteral("%1. %2").arg(
-            QStringLiteral("No se pudieron refrescar las propiedades del socio activo"),
-            e.Mensaje()));
+    } catch (const std::exception &e) {
+        MensajeError(
+            ConContexto(QStringLiteral("No se pudieron refrescar las propiedades del socio activo"),
+                        MensajeDe(e)));
     }
 }

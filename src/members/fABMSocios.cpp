@@ -11,6 +11,8 @@
 #include "ui/UListaReporte.h"
 #include "ui/fIngresoImporte.h"
 
+#include <QHash>
+#include <QKeyEvent>
 #include <QMetaObject>
 #include <QRegularExpressionValidator>
 #include <QScopedValueRollback>
@@ -20,6 +22,12 @@ namespace {
 const QString kRequerido = QStringLiteral("background-color: silver;");
 const QString kOpcional = QStringLiteral("background-color: white;");
 const QString kNoSePudoBuscar = QStringLiteral("No se pudo buscar información sobre el socio");
+// Dynamic properties: a list or mark the user cannot change; a field's own maximum length.
+const char *const kSoloLectura = "soloLectura";
+const char *const kLargo = "largo";
+// How many missing fields the line above "Grabar" names, so that it keeps to one line; the
+// tooltip names all.
+constexpr int kFaltantesNombrados = 4;
 
 void LlenarCombo(QComboBox *cb, const QList<TOpcionSocio> &opciones)
 {
@@ -63,6 +71,31 @@ void PonerEstilo(QWidget *w, const QString &estilo)
 {
     if (w->styleSheet() != estilo)
         w->setStyleSheet(estilo);
+}
+
+bool Marca(const QWidget *w)
+{
+    const auto *b = qobject_cast<const QAbstractButton *>(w);
+    return b && b->isCheckable();
+}
+
+// A value the user cannot change is shown like any other, readable: fields and text boxes are
+// read-only, lists and marks keep their look and ignore what would change them (see
+// eventFilter); only buttons are disabled. Each state is set only when it changes.
+void PonerEditable(QWidget *w, bool editable)
+{
+    if (auto *e = qobject_cast<QLineEdit *>(w)) {
+        if (e->isReadOnly() == editable)
+            e->setReadOnly(!editable);
+    } else if (auto *t = qobject_cast<QPlainTextEdit *>(w)) {
+        if (t->isReadOnly() == editable)
+            t->setReadOnly(!editable);
+    } else if (qobject_cast<QComboBox *>(w) || Marca(w)) {
+        if (w->property(kSoloLectura).toBool() == editable)
+            w->setProperty(kSoloLectura, !editable);
+    } else if (w->isEnabled() != editable) {
+        w->setEnabled(editable);
+    }
 }
 
 void Informacion(const QString &texto, const QString &titulo)
@@ -135,17 +168,25 @@ TfrmABMSocios::TfrmABMSocios(QWidget *padre) : TNewForm(padre)
     connect(ui->btnFormAgregar, &QToolButton::clicked, this, &TfrmABMSocios::AgregarFormulario);
     connect(ui->btnFormQuitar, &QToolButton::clicked, this, &TfrmABMSocios::QuitarFormulario);
 
-    // Checks run when the field is left or Enter is pressed, after the focus has moved.
-    const std::pair<QLineEdit *, std::optional<QString> (TEdicionSocio::*)()> verificaciones[] = {
-        {ui->txtNroDocumento, &TEdicionSocio::VerificarDocumento},
-        {ui->txtCBU1, &TEdicionSocio::VerificarCBU1},
-        {ui->txtCBU2, &TEdicionSocio::VerificarCBU2},
-        {ui->txtSueldoBruto, &TEdicionSocio::VerificarSueldo},
-        {ui->txtAprobado, &TEdicionSocio::VerificarAprobado},
+    // Checks run when the field is left or Enter is pressed, after the focus has moved; a date
+    // that does not exist keeps the focus until it is mended or emptied.
+    using TVerificacion = std::optional<QString> (TEdicionSocio::*)();
+    const std::tuple<QLineEdit *, TVerificacion, bool> verificaciones[] = {
+        {ui->txtNroDocumento, &TEdicionSocio::VerificarDocumento, false},
+        {ui->txtCBU1, &TEdicionSocio::VerificarCBU1, false},
+        {ui->txtCBU2, &TEdicionSocio::VerificarCBU2, false},
+        {ui->txtSueldoBruto, &TEdicionSocio::VerificarSueldo, false},
+        {ui->txtAprobado, &TEdicionSocio::VerificarAprobado, false},
+        {ui->txtFechaNacimiento, &TEdicionSocio::VerificarFechaNacimiento, true},
+        {ui->txtFechaIngreso, &TEdicionSocio::VerificarFechaIngreso, true},
+        {ui->txtFechaBaja, &TEdicionSocio::VerificarFechaBaja, true},
+        {ui->txtFechaCertificacion, &TEdicionSocio::VerificarFechaCertificacion, true},
     };
-    for (const auto &[campo, verificacion] : verificaciones)
+    for (const auto &[campo, verificacion, volver] : verificaciones)
         connect(campo, &QLineEdit::editingFinished, this,
-                [this, v = verificacion] { Postergar([this, v] { Verificar(v); }); });
+                [this, c = campo, v = verificacion, volver = volver] {
+                    Postergar([this, c, v, volver] { Verificar(v, volver ? c : nullptr); });
+                });
     connect(ui->txtCUIL, &QLineEdit::editingFinished, this,
             [this] { Postergar([this] { VerificarCUIL(); }); });
     connect(ui->cbDependencia, &QComboBox::activated, this, [this] { DependenciaElegida(); });
@@ -163,7 +204,14 @@ TfrmABMSocios::TfrmABMSocios(QWidget *padre) : TNewForm(padre)
     for (QTreeWidget *lv : findChildren<QTreeWidget *>())
         connect(lv, &QTreeWidget::itemSelectionChanged, this, &TfrmABMSocios::ActualizarAcciones);
     ui->lblNuevo->hide();
+    // The line keeps its place when empty: the tabs do not jump as fields are filled in.
+    ui->lblFaltantes->setMinimumHeight(ui->lblFaltantes->fontMetrics().height());
     Vincular();
+    for (const auto &[campo, miembro] : std::as_const(m_textos))
+        campo->setProperty(kLargo, campo->maxLength());
+    for (QWidget *w : findChildren<QWidget *>())
+        if (qobject_cast<QComboBox *>(w) || Marca(w))
+            w->installEventFilter(this);
 }
 
 TfrmABMSocios::~TfrmABMSocios()
@@ -215,7 +263,18 @@ Currency TfrmABMSocios::AprobadoCalculado() const
 
 void TfrmABMSocios::Postergar(std::function<void()> verificacion)
 {
-    QMetaObject::invokeMethod(this, std::move(verificacion), Qt::QueuedConnection);
+    m_pendientes.append(std::move(verificacion));
+    QMetaObject::invokeMethod(
+        this, [this] { EjecutarPendientes(); }, Qt::QueuedConnection);
+}
+
+void TfrmABMSocios::EjecutarPendientes()
+{
+    // A form closed meanwhile checks nothing more.
+    if (!isVisible())
+        m_pendientes.clear();
+    while (!m_pendientes.isEmpty())
+        m_pendientes.takeFirst()();
 }
 
 bool TfrmABMSocios::Preparar(const QStringList &argumentos)
@@ -339,8 +398,17 @@ void TfrmABMSocios::MostrarCampos()
 {
     QScopedValueRollback<bool> mostrando(m_mostrando, true);
     const TCamposSocio c = m_edicion->Campos();
-    for (const auto &[campo, miembro] : std::as_const(m_textos))
-        Poner(campo, c.*miembro);
+    for (const auto &[campo, miembro] : std::as_const(m_textos)) {
+        // A stored value longer than the field takes (written by other means) is shown whole,
+        // not cut: the field then takes that length, which its column holds.
+        const QString &texto = c.*miembro;
+        if (campo->inputMask().isEmpty()) {
+            const int largo = std::max(campo->property(kLargo).toInt(), int(texto.size()));
+            if (campo->maxLength() != largo)
+                campo->setMaxLength(largo);
+        }
+        Poner(campo, texto);
+    }
     for (const auto &[lista, miembro] : std::as_const(m_listas))
         Poner(lista, c.*miembro);
     for (const auto &[marca, miembro] : std::as_const(m_marcas))
@@ -403,47 +471,118 @@ void TfrmABMSocios::ActualizarAcciones()
 void TfrmABMSocios::AplicarHabilitacion()
 {
     const THabilitacionSocio h = m_edicion->Habilitacion();
-    for (QWidget *w : ui->pcSocio->findChildren<QWidget *>())
-        if (qobject_cast<QLineEdit *>(w) || qobject_cast<QComboBox *>(w) ||
-            qobject_cast<QPlainTextEdit *>(w) || qobject_cast<QAbstractButton *>(w) ||
-            qobject_cast<QTreeWidget *>(w))
-            w->setEnabled(h.datos);
-    ui->txtAprobado->setEnabled(h.aprobado);
-    ui->txtNivel->setEnabled(h.nivel);
-    ui->txtNivelAnterior->setEnabled(h.nivel);
-    ui->txtSueldoBruto->setEnabled(h.sueldo);
-    ui->txtCodigoCobranza->setEnabled(h.codigoCobranza);
-    ui->txtCBU1->setEnabled(h.cbu);
-    ui->txtCBU2->setEnabled(h.cbu);
-    ui->chVerificarDatos->setEnabled(h.verificarDatos);
-    ui->txtFechaBaja->setEnabled(h.fechaBaja);
-    ui->txtObservaciones->setEnabled(h.observaciones);
-    ui->txtFechaCertificacion->setEnabled(h.fechaCertificacion);
-    ui->btnDescAgregar->setEnabled(h.datos && ItemSeleccionado(ui->lvConceptos));
-    ui->btnDescQuitar->setEnabled(h.datos && ItemSeleccionado(ui->lvDescuentos));
-    ui->btnFormAgregar->setEnabled(h.datos && ItemSeleccionado(ui->lvFormNoPresentados));
-    ui->btnFormQuitar->setEnabled(h.datos && ItemSeleccionado(ui->lvFormPresentados));
+    // Each control's state is worked out first and set once: a field disabled and enabled
+    // again on every keystroke would lose the focus.
+    QHash<QWidget *, bool> editable;
+    for (QWidget *w : ui->pcSocio->findChildren<QWidget *>()) {
+        const QString nombre = w->objectName();
+        for (const char *prefijo : {"txt", "cb", "ch", "rb", "btn"})
+            if (nombre.startsWith(QLatin1String(prefijo)))
+                editable[w] = h.datos;
+    }
+    editable[ui->txtAprobado] = h.aprobado;
+    editable[ui->txtNivel] = h.nivel;
+    editable[ui->txtNivelAnterior] = h.nivel;
+    editable[ui->txtSueldoBruto] = h.sueldo;
+    editable[ui->txtCodigoCobranza] = h.codigoCobranza;
+    editable[ui->txtCBU1] = h.cbu;
+    editable[ui->txtCBU2] = h.cbu;
+    editable[ui->chVerificarDatos] = h.verificarDatos;
+    editable[ui->txtFechaBaja] = h.fechaBaja;
+    editable[ui->txtObservaciones] = h.observaciones;
+    editable[ui->txtFechaCertificacion] = h.fechaCertificacion;
+    editable[ui->btnDescAgregar] = h.datos && ItemSeleccionado(ui->lvConceptos);
+    editable[ui->btnDescQuitar] = h.datos && ItemSeleccionado(ui->lvDescuentos);
+    editable[ui->btnFormAgregar] = h.datos && ItemSeleccionado(ui->lvFormNoPresentados);
+    editable[ui->btnFormQuitar] = h.datos && ItemSeleccionado(ui->lvFormPresentados);
+    editable[ui->btnNuevo] = h.nuevo;
+    editable[ui->btnCancelar] = h.cancelar;
+    editable[ui->btnBuscar] = h.buscar;
+    editable[ui->btnEliminar] = false;
+    editable[ui->btnGrabar] = h.grabar;
+    for (auto it = editable.cbegin(); it != editable.cend(); ++it)
+        PonerEditable(it.key(), it.value());
     PonerEstilo(ui->txtCBU1, h.cbuRequerida ? kRequerido : kOpcional);
     PonerEstilo(ui->txtCBU2, h.cbuRequerida ? kRequerido : kOpcional);
-    ui->btnNuevo->setEnabled(h.nuevo);
-    ui->btnCancelar->setEnabled(h.cancelar);
-    ui->btnBuscar->setEnabled(h.buscar);
-    ui->btnEliminar->setEnabled(false);
-    ui->lblNuevo->setVisible(m_edicion->ModoNuevo());
-    ui->btnGrabar->setEnabled(h.grabar);
+    if (ui->lblNuevo->isVisibleTo(this) != m_edicion->ModoNuevo())
+        ui->lblNuevo->setVisible(m_edicion->ModoNuevo());
+    MostrarFaltantes(h.grabar);
+}
+
+void TfrmABMSocios::MostrarFaltantes(bool grabar)
+{
+    const QStringList faltan = grabar ? QStringList() : m_edicion->Faltantes();
+    QString texto, ayuda;
+    if (!faltan.isEmpty()) {
+        QStringList nombrados = faltan.mid(0, kFaltantesNombrados);
+        const qsizetype resto = faltan.size() - nombrados.size();
+        texto = QStringLiteral("Para grabar falta: ");
+        if (resto > 0)
+            texto +=
+                nombrados.join(QStringLiteral(", ")) + QStringLiteral(" y %1 datos más").arg(resto);
+        else if (nombrados.size() == 1)
+            texto += nombrados.first();
+        else
+            texto +=
+                QStringList(nombrados.mid(0, nombrados.size() - 1)).join(QStringLiteral(", ")) +
+                QStringLiteral(" y ") + nombrados.last();
+        ayuda = QStringLiteral("Para grabar falta:\n") + faltan.join(QLatin1Char('\n'));
+    }
+    if (ui->lblFaltantes->text() != texto)
+        ui->lblFaltantes->setText(texto);
+    if (ui->lblFaltantes->toolTip() != ayuda) {
+        ui->lblFaltantes->setToolTip(ayuda);
+        ui->btnGrabar->setToolTip(ayuda);
+    }
+}
+
+bool TfrmABMSocios::eventFilter(QObject *objeto, QEvent *evento)
+{
+    if (objeto->property(kSoloLectura).toBool()) {
+        switch (evento->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+            return true;
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease: {
+            // Moving on and the dialog's own keys still work.
+            const int tecla = static_cast<QKeyEvent *>(evento)->key();
+            return tecla != Qt::Key_Tab && tecla != Qt::Key_Backtab && tecla != Qt::Key_Escape &&
+                   tecla != Qt::Key_Return && tecla != Qt::Key_Enter;
+        }
+        default:
+            break;
+        }
+    }
+    return TNewForm::eventFilter(objeto, evento);
 }
 
 // ---- field checks ----
 
-void TfrmABMSocios::Verificar(std::optional<QString> (TEdicionSocio::*verificacion)())
+void TfrmABMSocios::Verificar(std::optional<QString> (TEdicionSocio::*verificacion)(),
+                              QLineEdit *volverA)
 {
     if (!m_edicion)
         return;
     LeerCampos();
     const auto mensaje = (m_edicion.get()->*verificacion)();
     Refrescar();
-    if (mensaje)
+    if (mensaje) {
         MensajeError(*mensaje, windowTitle());
+        if (volverA && !volverA->isReadOnly()) {
+            volverA->setFocus();
+            volverA->selectAll();
+        }
+    }
+    MostrarAviso();
+}
+
+void TfrmABMSocios::MostrarAviso()
+{
+    if (const auto aviso = m_edicion ? m_edicion->TomarAviso() : std::nullopt)
+        Informacion(*aviso, windowTitle());
 }
 
 void TfrmABMSocios::VerificarCUIL()
@@ -476,6 +615,7 @@ void TfrmABMSocios::DependenciaElegida()
     LeerCampos();
     m_edicion->ElegirDependencia();
     Refrescar();
+    MostrarAviso();
 }
 
 // ---- other discounts and forms ----
@@ -502,6 +642,7 @@ void TfrmABMSocios::AgregarDescuento()
     if (importe && m_edicion->AgregarDescuento(i, *importe)) {
         MostrarListas();
         Refrescar();
+        MostrarAviso();
     }
 }
 
@@ -511,6 +652,7 @@ void TfrmABMSocios::QuitarDescuento()
     if (m_edicion && item && m_edicion->QuitarDescuento(DatoItem(item).toInt())) {
         MostrarListas();
         Refrescar();
+        MostrarAviso();
     }
 }
 
@@ -525,6 +667,7 @@ void TfrmABMSocios::ModificarDescuento()
     if (importe && m_edicion->ModificarDescuento(i, *importe)) {
         MostrarListas();
         Refrescar();
+        MostrarAviso();
     }
 }
 
@@ -573,6 +716,8 @@ void TfrmABMSocios::btnNuevoClick()
 
 void TfrmABMSocios::btnGrabarClick()
 {
+    // A click leaves the field being typed in before its check has run.
+    EjecutarPendientes();
     ActualizarAcciones();
     if (!m_edicion || !ui->btnGrabar->isEnabled())
         return;
@@ -586,6 +731,7 @@ void TfrmABMSocios::btnGrabarClick()
         MostrarFallo(this, queNoSePudo, e);
         return;
     }
+    MostrarAviso();
     if (!grabado.aviso.isEmpty())
         Informacion(grabado.aviso, windowTitle());
     // What the server keeps is shown again (a consultation shows only the leaving date saved).
@@ -602,13 +748,33 @@ void TfrmABMSocios::btnCancelarClick()
     CargarSocio(!codigo.isEmpty() ? codigo : activo ? activo->codigo : QString());
 }
 
+bool TfrmABMSocios::DescartarCambios()
+{
+    ActualizarAcciones();
+    if (!m_edicion || !m_edicion->HayCambios())
+        return true;
+    return Dialogos::Mensaje(QStringLiteral("¿Descarta los cambios?"), windowTitle(),
+                             Dialogos::Icono::Pregunta,
+                             Dialogos::Botones::SiNo) == Dialogos::Respuesta::Si;
+}
+
+void TfrmABMSocios::reject()
+{
+    if (!m_cerrando && !DescartarCambios())
+        return;
+    TNewForm::reject();
+}
+
 void TfrmABMSocios::btnSalirClick()
 {
+    if (!DescartarCambios())
+        return;
     const auto activo = TServicioSocios(Mutual()).SocioActivo();
     if (activo && activo->codigo != CodigoActual())
         Informacion(QStringLiteral("Recuerde que no cambió el Socio Activo, que continua siendo %1")
                         .arg(activo->descripcion),
                     windowTitle());
+    QScopedValueRollback<bool> cerrando(m_cerrando, true);
     reject();
 }
 

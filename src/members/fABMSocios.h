@@ -48,6 +48,9 @@ public:
     // The calculated approved amount of the unit.
     Currency AprobadoCalculado() const;
 
+    // Escape, "Salir" and the window's close ask before dropping unsaved changes.
+    void reject() override;
+
 public slots:
     void btnNuevoClick();
     void btnGrabarClick();
@@ -59,6 +62,8 @@ public slots:
 
 protected:
     void hideEvent(QHideEvent *e) override;
+    // Read-only lists and marks ignore the mouse and the keys that would change them.
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
 
 private:
     std::unique_ptr<Ui::TfrmABMSocios> ui;
@@ -72,15 +77,25 @@ private:
     void MostrarListas();
     void MostrarImportes();
     void AplicarHabilitacion();
+    // Says beside "Grabar" what keeps it disabled.
+    void MostrarFaltantes(bool grabar);
     // Shows the unit again after it changed the record.
     void Refrescar();
     std::optional<Currency> PedirImporte(const QString &titulo, Currency inicial);
 
-    // Field checks, run after the focus has moved.
-    void Verificar(std::optional<QString> (TEdicionSocio::*verificacion)());
+    // Field checks, run after the focus has moved; a refused field given in volverA takes the
+    // focus back.
+    void Verificar(std::optional<QString> (TEdicionSocio::*verificacion)(),
+                   QLineEdit *volverA = nullptr);
     void VerificarCUIL();
     void DependenciaElegida();
     void Postergar(std::function<void()> verificacion);
+    // Runs the checks still waiting (a click on "Grabar" comes before them).
+    void EjecutarPendientes();
+    // Shows what the unit left to tell (the approved amount lowered).
+    void MostrarAviso();
+    // True when nothing is unsaved or the user drops it.
+    bool DescartarCambios();
 
     void AgregarDescuento();
     void QuitarDescuento();
@@ -94,6 +109,8 @@ private:
     TPermisosABMSocios m_permisos;
     std::unique_ptr<TEdicionSocio> m_edicion;
     bool m_mostrando = false; // the widgets are being written from the unit
+    bool m_cerrando = false;  // "Salir" has asked already
+    QList<std::function<void()>> m_pendientes;
     QList<std::pair<QLineEdit *, QString TCamposSocio::*>> m_textos;
     QList<std::pair<QComboBox *, QString TCamposSocio::*>> m_listas;
     QList<std::pair<QCheckBox *, bool TCamposSocio::*>> m_marcas;

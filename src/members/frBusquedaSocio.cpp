@@ -6,12 +6,15 @@
 #include "members/UServicioSocios.h"
 #include "members/fsearch.h"
 
+#include <QKeyEvent>
+
 TframeBusquedaSocio::TframeBusquedaSocio(QWidget *padre) : QWidget(padre)
 {
     ui = std::make_unique<Ui::TframeBusquedaSocio>();
     ui->setupUi(this);
     connect(ui->txtCodigo, &QLineEdit::editingFinished, this,
             &TframeBusquedaSocio::CodigoIngresado);
+    ui->txtCodigo->installEventFilter(this);
     connect(ui->btnBuscar, &QPushButton::clicked, this, &TframeBusquedaSocio::Buscar);
 }
 
@@ -51,15 +54,28 @@ void TframeBusquedaSocio::AsignarCodigoSocio(const QString &codigo)
         ui->txtCodigo->setText(codigo);
         ui->txtNombre->setText(Valor(fila.get(), QStringLiteral("descripcion")));
     } catch (const Exception &e) {
-        MensajeError(
-            QStringLiteral("%1. %2").arg(
-                QStringLiteral("No se pudo buscar información sobre el socio"), e.Mensaje()),
-            Titulo());
+        MensajeError(ConContexto(QStringLiteral("No se pudo buscar información sobre el socio"),
+                                 e.Mensaje()),
+                     Titulo());
         ui->txtCodigo->setText(m_codigo);
         return;
     }
     if (OnSocioChange)
         OnSocioChange();
+}
+
+bool TframeBusquedaSocio::eventFilter(QObject *objeto, QEvent *evento)
+{
+    // Enter in the code loads the member and goes no further: the form around the frame must
+    // not take it for its default button.
+    if (objeto == ui->txtCodigo && evento->type() == QEvent::KeyPress) {
+        const int tecla = static_cast<QKeyEvent *>(evento)->key();
+        if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
+            CodigoIngresado();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(objeto, evento);
 }
 
 void TframeBusquedaSocio::CodigoIngresado()

@@ -26,6 +26,9 @@ public:
 
     std::function<void()> OnSocioChange;
 
+protected:
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
+
 private:
     std::unique_ptr<Ui::TframeBusquedaSocio> ui;
     CMutual &Mutual() const;

@@ -3,6 +3,7 @@
 #include "ui_frDatosSocio.h"
 
 #include "core/uFunciones.h"
+#include "members/UEdicionSocio.h"
 #include "members/USocio.h"
 #include "members/USocioActivo.h"
 
@@ -47,15 +48,11 @@ void TframeDatosSocio::AprobadoIngresado()
         volver();
         return;
     }
+    // The member form's rule, over the member's own approved amount: the value as typed
+    // against the limit in cents.
     const TSessionBase *sesion = Mutual().Sesion();
-    const double plus = sesion ? sesion->PorcentajePlus() : 0;
-    // Exact amounts: the limit rounded to cents against the value as typed.
-    const Currency limite = (m_aprobadoSocio * (1.0L + plus)).RedondeadoACentavos();
-    if (*valor > limite) {
-        MensajeError(QStringLiteral("No está autorizado a aumentar el importe aprobado más allá "
-                                    "del %1%")
-                         .arg(TextoDecimal(plus * 100, 2)),
-                     Titulo());
+    if (*valor > LimiteAumentoAprobado(m_aprobadoSocio, sesion)) {
+        MensajeError(MensajeAumentoNoAutorizado(sesion), Titulo());
         volver();
         return;
     }

@@ -41,10 +41,10 @@ Tfrmsearch::Tfrmsearch(QWidget *padre) : TNewForm(padre)
                                       IconoColor(QColor(200, 0, 0))});
     connect(ui->sbSearch, &QToolButton::clicked, this, &Tfrmsearch::sbSearchClick);
     connect(ui->txtSearchNombre, &QLineEdit::textChanged, this, &Tfrmsearch::ActualizarBoton);
-    connect(ui->txtSearchNombre, &QLineEdit::returnPressed, this, [this] {
-        if (ui->sbSearch->isEnabled())
-            sbSearchClick();
-    });
+    // Enter in the field only searches (eventFilter); choosing a criterion goes back to it.
+    ui->txtSearchNombre->installEventFilter(this);
+    for (QRadioButton *rb : {ui->rbNombre, ui->rbLegajo, ui->rbCodigo})
+        connect(rb, &QRadioButton::clicked, this, [this] { ui->txtSearchNombre->setFocus(); });
     connect(ui->btnSeleccionar, &QPushButton::clicked, this, &Tfrmsearch::Seleccionar);
     connect(ui->btnCancelar, &QPushButton::clicked, this, &QDialog::reject);
     connect(ui->lvSearch, &QTreeWidget::itemDoubleClicked, this, &Tfrmsearch::Seleccionar);
@@ -89,11 +89,20 @@ void Tfrmsearch::hideEvent(QHideEvent *e)
 
 bool Tfrmsearch::eventFilter(QObject *objeto, QEvent *evento)
 {
-    if (objeto == ui->lvSearch && evento->type() == QEvent::KeyPress) {
+    if (evento->type() == QEvent::KeyPress) {
         const int tecla = static_cast<QKeyEvent *>(evento)->key();
         if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
-            Seleccionar();
-            return true;
+            // Enter in the list chooses; in the field it searches and goes no further, so that
+            // the default button never chooses a member the user has not seen.
+            if (objeto == ui->lvSearch) {
+                Seleccionar();
+                return true;
+            }
+            if (objeto == ui->txtSearchNombre) {
+                if (ui->sbSearch->isEnabled())
+                    sbSearchClick();
+                return true;
+            }
         }
     }
     return TNewForm::eventFilter(objeto, evento);
@@ -139,13 +148,16 @@ void Tfrmsearch::sbSearchClick()
                             icono, n);
             }
         } catch (const EMutualError &e) {
-            MensajeAdvertencia(QStringLiteral("%1. %2").arg(
-                                   QStringLiteral("No se pudieron listar los socios"), e.Mensaje()),
-                               windowTitle());
+            MensajeAdvertencia(
+                ConContexto(QStringLiteral("No se pudieron listar los socios"), e.Mensaje()),
+                windowTitle());
         }
         HabilitarControles(this, true);
         ActualizarBoton();
     }
+    // Every column as wide as what it shows.
+    for (int c = 0; c < ui->lvSearch->columnCount(); ++c)
+        ui->lvSearch->resizeColumnToContents(c);
     for (int i = 0; i < ui->lvSearch->topLevelItemCount(); ++i) {
         QTreeWidgetItem *item = ui->lvSearch->topLevelItem(i);
         if (IconoItem(item) == IconoElegible) {
@@ -172,9 +184,9 @@ void Tfrmsearch::Seleccionar()
         try {
             AlSeleccionar(RegistroN(m_resultados.get(), DatoItem(item).toInt()));
         } catch (const EMutualError &e) {
-            MensajeError(QStringLiteral("%1. %2").arg(
-                             QStringLiteral("No se pudo cambiar el socio activo"), e.Mensaje()),
-                         windowTitle());
+            MensajeError(
+                ConContexto(QStringLiteral("No se pudo cambiar el socio activo"), e.Mensaje()),
+                windowTitle());
             return;
         }
     }

@@ -271,8 +271,12 @@ TEST_F(EdicionTest, VerificacionesDeCamposConSusMensajes)
         // The placeholder of an unknown CUIL is not checked.
         {cuil, &TEdicionSocio::VerificarCUIL, "00000000000", std::nullopt, true},
         {sueldo, &TEdicionSocio::VerificarSueldo, "3000,50", std::nullopt, true},
+        // Not an amount, or more than its column holds: "Grabar" waits for a valid one.
         {sueldo, &TEdicionSocio::VerificarSueldo, "tres mil", "El importe ingresado es inválido",
-         true},
+         false},
+        {sueldo, &TEdicionSocio::VerificarSueldo, "10000000000", "El importe ingresado es inválido",
+         false},
+        {sueldo, &TEdicionSocio::VerificarSueldo, "9999999999.99", std::nullopt, true},
         {sueldo, &TEdicionSocio::VerificarSueldo, "", std::nullopt, false},
     };
     auto e = Abrir();
@@ -354,8 +358,11 @@ TEST_F(EdicionTest, RequeridosParaGrabar)
         {"nacimiento inexistente", [](TCamposSocio &c) { c.fechaNacimiento = "31/02/1970"; },
          false},
         {"ingreso vacío", [](TCamposSocio &c) { c.fechaIngreso = "//"; }, false},
-        // Dates that are not required are read only when saving.
-        {"baja inválida", [](TCamposSocio &c) { c.fechaBaja = "99/99/2024"; }, true},
+        // A date that is not required may be empty, not invalid.
+        {"baja vacía", [](TCamposSocio &c) { c.fechaBaja = "//"; }, true},
+        {"baja inválida", [](TCamposSocio &c) { c.fechaBaja = "99/99/2024"; }, false},
+        {"certificación inválida", [](TCamposSocio &c) { c.fechaCertificacion = "31/04/2024"; },
+         false},
         {"sin referencia ni observaciones",
          [](TCamposSocio &c) {
              c.referencia.clear();
@@ -821,12 +828,13 @@ TEST_F(EdicionTest, NoGrabaLoQueNoEstaCompletoNiUnaFechaInvalida)
     e->AsignarCampos(CamposCompletos("PEREZ", "ANA"));
     VerificarTodo(*e);
     Cambiar(*e, [](TCamposSocio &c) { c.fechaBaja = "99/99/2024"; });
-    ASSERT_TRUE(e->Habilitacion().grabar);
+    EXPECT_FALSE(e->Habilitacion().grabar);
+    EXPECT_EQ(e->Faltantes(), QStringList({"Fecha de baja (inválida)"}));
     try {
         e->Grabar();
         ADD_FAILURE() << "se grabó una fecha inválida";
     } catch (const EValida &ex) {
-        EXPECT_EQ(ex.Mensaje(), "La fecha 99/99/2024 es inválida");
+        EXPECT_EQ(ex.Mensaje(), "Los datos del socio están incompletos o son inválidos");
     }
     EXPECT_EQ(Valor1("select count(*) from socios"), "0");
     EXPECT_TRUE(e->ModoNuevo());
@@ -959,4 +967,439 @@ TEST_F(EdicionTest, CuilDuplicadoEnOtrosSocios)
         Cambiar(*e, [&](TCamposSocio &c) { c.cuil = cuil; });
         EXPECT_EQ(e->CUILDuplicados(), nullptr) << cuil;
     }
+}
+
+TEST_F(EdicionTest, UnaFechaQueNoExisteSeRechazaAlDejarElCampo)
+{
+    struct Caso
+    {
+        const char *texto;
+        std::optional<QString> mensaje;
+    };
+    const Caso casos[] = {
+        {"31/02/1990", "La fecha 31/02/1990 es inválida"},
+        {"29/02/2023", "La fecha 29/02/2023 es inválida"},
+        {"20/05/", "La fecha 20/05/ es inválida"}, // typed by halves
+        {"29/02/2024", std::nullopt},
+        {"//", std::nullopt}, // nothing typed: missing, if required, not invalid
+        {"", std::nullopt},
+    };
+    using Campo = QString TCamposSocio::*;
+    using Verificacion = std::optional<QString> (TEdicionSocio::*)();
+    const std::pair<Campo, Verificacion> fechas[] = {
+        {&TCamposSocio::fechaNacimiento, &TEdicionSocio::VerificarFechaNacimiento},
+        {&TCamposSocio::fechaIngreso, &TEdicionSocio::VerificarFechaIngreso},
+        {&TCamposSocio::fechaBaja, &TEdicionSocio::VerificarFechaBaja},
+        {&TCamposSocio::fechaCertificacion, &TEdicionSocio::VerificarFechaCertificacion},
+    };
+    auto e = Abrir();
+    for (const auto &[campo, verificar] : fechas)
+        for (const Caso &c : casos) {
+            e->Nuevo();
+            Cambiar(*e, [&](TCamposSocio &campos) { campos.*campo = c.texto; });
+            EXPECT_EQ(((*e).*verificar)(), c.mensaje) << c.texto;
+            // The text stays for the user to mend.
+            EXPECT_EQ(e->Campos().*campo, c.texto);
+        }
+}
+
+TEST_F(EdicionTest, FaltantesDiceQuePideGrabar)
+{
+    auto e = Abrir();
+    e->Nuevo();
+    // An empty record: every required field, in the order of the tabs (the salary and the
+    // entry date come filled in).
+    EXPECT_EQ(e->Faltantes(), QStringList({"Apellido",
+                                           "Nombre",
+                                           "Tipo de documento",
+                                           "Número de documento",
+                                           "Fecha de Nacimiento",
+                                           "Sexo",
+                                           "Domicilio",
+                                           "Localidad",
+                                           "C.P.",
+                                           "Teléfono Particular",
+                                           "Celular",
+                                           "e-mail",
+                                           "Dependencia",
+                                           "Legajo",
+                                           "C.U.I.L.",
+                                           "Lugar de Trabajo",
+                                           "Teléfono Laboral",
+                                           "Tipo de Empleado",
+                                           "Dia Cobro Haberes",
+                                           "Tipo de Socio",
+                                           "Nivel",
+                                           "Motivo de alta"}));
+
+    struct Caso
+    {
+        const char *que;
+        std::function<void(TCamposSocio &)> cambio;
+        QStringList faltan;
+    };
+    const Caso casos[] = {
+        {"completo", [](TCamposSocio &) {}, {}},
+        {"datos en blanco",
+         [](TCamposSocio &c) {
+             c.apellido = " ";
+             c.email.clear();
+             c.idEstado.reset();
+         },
+         {"Apellido", "e-mail", "Estado"}},
+        {"fechas",
+         [](TCamposSocio &c) {
+             c.fechaNacimiento = "31/02/1970";
+             c.fechaIngreso = "//";
+             c.fechaCertificacion = "00/00/0000";
+         },
+         {"Fecha de Nacimiento (inválida)", "Fecha de certificación (inválida)",
+          "Fecha de ingreso"}},
+        {"sueldo y aprobado",
+         [](TCamposSocio &c) {
+             c.sueldoBruto = "tres mil";
+             c.aprobado.clear();
+         },
+         {"Sueldo Bruto (inválido)", "Aprobado para Prestamos"}},
+    };
+    for (const Caso &c : casos) {
+        e->Nuevo();
+        e->AsignarCampos(CamposCompletos("PEREZ", "ANA"));
+        VerificarTodo(*e);
+        Cambiar(*e, c.cambio);
+        EXPECT_EQ(e->Faltantes(), c.faltan) << c.que;
+        EXPECT_EQ(e->Habilitacion().grabar, c.faltan.isEmpty()) << c.que;
+    }
+
+    // Keys found invalid by their checks.
+    e->Nuevo();
+    e->AsignarCampos(CamposCompletos("PEREZ", "ANA"));
+    VerificarTodo(*e);
+    Cambiar(*e, [](TCamposSocio &c) {
+        c.nroDocumento = "12-345";
+        c.cuil = "20123456789";
+        c.cbu1 = "28505908";
+    });
+    for (auto verificar : {&TEdicionSocio::VerificarDocumento, &TEdicionSocio::VerificarCUIL,
+                           &TEdicionSocio::VerificarCBU1})
+        ASSERT_NE(((*e).*verificar)(), std::nullopt);
+    EXPECT_EQ(e->Faltantes(), QStringList({"Número de documento (inválido)", "C.U.I.L. (inválido)",
+                                           "C.B.U. (inválida)"}));
+    // An account without its bank key.
+    Cambiar(*e, [](TCamposSocio &c) {
+        c.nroDocumento = "12.345.678";
+        c.cuil = "20123456786";
+        c.cbu1.clear();
+        c.cbu2.clear();
+    });
+    for (auto verificar : {&TEdicionSocio::VerificarDocumento, &TEdicionSocio::VerificarCUIL,
+                           &TEdicionSocio::VerificarCBU1, &TEdicionSocio::VerificarCBU2})
+        ASSERT_EQ(((*e).*verificar)(), std::nullopt);
+    EXPECT_EQ(e->Faltantes(), QStringList({"C.B.U."}));
+
+    // A member who has left: only the leaving date, when it may be saved at all.
+    const QString deBaja = servicio->AltaSocio(DatosCompletos());
+    servicio->ActualizarFechaBaja(deBaja, QDate(2024, 1, 31));
+    for (unsigned permisos : {0u, 511u}) {
+        auto consulta = Abrir(permisos, true);
+        consulta->Cargar(deBaja);
+        Cambiar(*consulta, [](TCamposSocio &c) {
+            c.apellido.clear();
+            c.fechaBaja = "30/02/2024";
+        });
+        EXPECT_EQ(consulta->Faltantes(),
+                  permisos ? QStringList({"Fecha de baja (inválida)"}) : QStringList())
+            << permisos;
+        EXPECT_FALSE(consulta->Habilitacion().grabar);
+    }
+}
+
+TEST_F(EdicionTest, AlCambiarElCalculadoElAprobadoBajaAlLimiteYLoAvisa)
+{
+    // Calculated 600.00 and approved 660.00, the limit with an increase of 10 %.
+    const QString codigo = SocioConAprobado600();
+    servicio->ActualizarAprobado(codigo, Currency::DesdeEntero(660));
+    auto porConcepto = [](TEdicionSocio &e, const char *concepto) {
+        return Indice(e.Descuentos(), concepto);
+    };
+    auto sueldo = [](const char *texto) {
+        return [texto](TEdicionSocio &e) {
+            Cambiar(e, [&](TCamposSocio &c) { c.sueldoBruto = texto; });
+            return e.VerificarSueldo();
+        };
+    };
+    struct Caso
+    {
+        const char *que;
+        std::function<void(TEdicionSocio &)> cambio;
+        const char *aprobado;
+    };
+    const Caso casos[] = {
+        // (2490 - 140) x 0.25 = 587.50, plus 10 % = 646.25.
+        {"otro descuento",
+         [&](TEdicionSocio &e) {
+             ASSERT_TRUE(e.AgregarDescuento(porConcepto(e, "001002"), Currency::DesdeEntero(50)));
+         },
+         "646.25"},
+        // (2490 - 200) x 0.25 = 572.50: 629.75.
+        {"un descuento mayor",
+         [&](TEdicionSocio &e) {
+             ASSERT_TRUE(
+                 e.ModificarDescuento(porConcepto(e, "001001"), Currency::DesdeEntero(200)));
+         },
+         "629.75"},
+        // (1660 - 90) x 0.25 = 392.50: 431.75.
+        {"un sueldo menor", [&](TEdicionSocio &e) { ASSERT_EQ(sueldo("2000")(e), std::nullopt); },
+         "431.75"},
+        {"sueldo cero", [&](TEdicionSocio &e) { ASSERT_EQ(sueldo("0")(e), std::nullopt); }, "0.00"},
+        // Under the new limit, or no calculated amount: it stays.
+        {"un sueldo mayor", [&](TEdicionSocio &e) { ASSERT_EQ(sueldo("4000")(e), std::nullopt); },
+         "660.00"},
+        {"sin el descuento",
+         [&](TEdicionSocio &e) { ASSERT_TRUE(e.QuitarDescuento(porConcepto(e, "001001"))); },
+         "660.00"},
+        {"un sueldo que no es importe",
+         [&](TEdicionSocio &e) { ASSERT_NE(sueldo("dos mil")(e), std::nullopt); }, "660.00"},
+        // (2490 - 90) x 0.30 = 720.00: 792.00.
+        {"otra dependencia",
+         [](TEdicionSocio &e) {
+             Cambiar(e, [](TCamposSocio &c) { c.idDependencia = "00100002"; });
+             e.ElegirDependencia();
+         },
+         "660.00"},
+    };
+    auto e = Abrir();
+    for (const Caso &c : casos) {
+        e->Cargar(codigo);
+        EXPECT_EQ(e->TomarAviso(), std::nullopt);
+        c.cambio(*e);
+        EXPECT_EQ(e->AprobadoIngresado(), *Currency::DesdeTexto(c.aprobado)) << c.que;
+        EXPECT_EQ(e->Campos().aprobado, c.aprobado) << c.que;
+        const auto aviso = e->TomarAviso();
+        if (QLatin1String(c.aprobado) == QLatin1String("660.00"))
+            EXPECT_EQ(aviso, std::nullopt) << c.que;
+        else
+            EXPECT_EQ(aviso, QStringLiteral("El importe aprobado se redujo a %1, el máximo "
+                                            "autorizado")
+                                 .arg(c.aprobado))
+                << c.que;
+        // Given once.
+        EXPECT_EQ(e->TomarAviso(), std::nullopt) << c.que;
+    }
+
+    // The calculated amount changed and nothing checked it before the save: the save lowers
+    // the amount itself, and says so.
+    e->Cargar(codigo);
+    Cambiar(*e, [](TCamposSocio &c) { c.sueldoBruto = "2000"; });
+    e->Grabar();
+    EXPECT_EQ(Valor1("select concat(sueldobruto, '|', aprobado) from socios where "
+                     "id_analitica='" +
+                     codigo + "'"),
+              "2000.00|431.75");
+    EXPECT_EQ(e->TomarAviso(),
+              QStringLiteral("El importe aprobado se redujo a 431.75, el máximo autorizado"));
+
+    // An amount above the limit that nothing changed is the member's as stored: it stays.
+    servicio->ActualizarAprobado(codigo, Currency::DesdeEntero(1000));
+    e->Cargar(codigo);
+    Cambiar(*e, [](TCamposSocio &c) { c.domicilio = "Bolívar 1"; });
+    EXPECT_EQ(e->VerificarSueldo(), std::nullopt);
+    e->Grabar();
+    EXPECT_EQ(Valor1("select aprobado from socios where id_analitica='" + codigo + "'"), "1000.00");
+    EXPECT_EQ(e->TomarAviso(), std::nullopt);
+}
+
+TEST_F(EdicionTest, HayCambiosSoloCuandoLoMostradoNoEsLoCargado)
+{
+    const QString codigo = SocioConAprobado600();
+    Ejecutar("update socios set observaciones = 'Primera línea\r\nsegunda' where id_analitica = '" +
+             codigo + "'");
+    struct Caso
+    {
+        const char *que;
+        std::function<void(TEdicionSocio &)> cambio;
+        bool cambia;
+    };
+    const Caso casos[] = {
+        {"nada", [](TEdicionSocio &) {}, false},
+        // What the widgets give back for the same member.
+        {"como lo muestra la pantalla",
+         [](TEdicionSocio &e) {
+             Cambiar(e, [](TCamposSocio &c) {
+                 c.fechaBaja = "//";
+                 c.fechaCertificacion = "  /  /    ";
+                 c.sueldoBruto = "3000";
+                 c.observaciones = "Primera línea\nsegunda";
+             });
+         },
+         false},
+        {"un campo",
+         [](TEdicionSocio &e) { Cambiar(e, [](TCamposSocio &c) { c.domicilio += " "; }); }, true},
+        {"una marca",
+         [](TEdicionSocio &e) { Cambiar(e, [](TCamposSocio &c) { c.cobraAdelanto = true; }); },
+         true},
+        {"el estado",
+         [](TEdicionSocio &e) { Cambiar(e, [](TCamposSocio &c) { c.idEstado = "001002"; }); },
+         true},
+        {"el aprobado",
+         [](TEdicionSocio &e) {
+             Cambiar(e, [](TCamposSocio &c) { c.aprobado = "610"; });
+             ASSERT_EQ(e.VerificarAprobado(), std::nullopt);
+         },
+         true},
+        {"un descuento",
+         [](TEdicionSocio &e) {
+             ASSERT_TRUE(
+                 e.AgregarDescuento(Indice(e.Descuentos(), "001002"), Currency::DesdeEntero(5)));
+         },
+         true},
+        {"un descuento agregado y quitado",
+         [](TEdicionSocio &e) {
+             const int i = Indice(e.Descuentos(), "001002");
+             ASSERT_TRUE(e.AgregarDescuento(i, Currency::DesdeEntero(5)));
+             ASSERT_TRUE(e.QuitarDescuento(i));
+         },
+         false},
+        {"un formulario", [](TEdicionSocio &e) { ASSERT_TRUE(e.PresentarFormulario(0)); }, true},
+    };
+    auto e = Abrir();
+    for (const Caso &c : casos) {
+        e->Cargar(codigo);
+        c.cambio(*e);
+        EXPECT_EQ(e->HayCambios(), c.cambia) << c.que;
+    }
+
+    // A save makes what is shown the stored member; a new record starts unchanged.
+    e->Cargar(codigo);
+    Cambiar(*e, [](TCamposSocio &c) { c.domicilio = "Bolívar 1"; });
+    ASSERT_TRUE(e->HayCambios());
+    e->Grabar();
+    EXPECT_FALSE(e->HayCambios());
+    e->Nuevo();
+    EXPECT_FALSE(e->HayCambios());
+    Cambiar(*e, [](TCamposSocio &c) { c.apellido = "G"; });
+    EXPECT_TRUE(e->HayCambios());
+}
+
+TEST_F(EdicionTest, ElTextoLibreSeGuardaComoSeEscribio)
+{
+    auto e = Abrir();
+    e->Nuevo();
+    TCamposSocio c = CamposCompletos("PEREZ", "ANA");
+    c.domicilio = "  Perú 130, 2º B ";
+    c.lugarTrabajo = "Legislatura ";
+    c.telefonoP = " 4343-0000 int. 12 ";
+    c.referencia = " Ñandú 5";
+    c.codigoCobranza = " A";
+    c.observaciones = "\n";
+    e->AsignarCampos(c);
+    VerificarTodo(*e);
+    const QString codigo = e->Grabar().codigo;
+    EXPECT_EQ(
+        Valor1("select concat_ws('|', concat('[', domicilio, ']'), concat('[', lugar_trabajo, "
+               "']'), concat('[', telefono_p, ']'), concat('[', referencia, ']'), "
+               "concat('[', codigo_cobranza, ']'), hex(observaciones)) from socios where "
+               "id_analitica='" +
+               codigo + "'"),
+        "[  Perú 130, 2º B ]|[Legislatura ]|[ 4343-0000 int. 12 ]|[ Ñandú 5]|[ A]|0A");
+    // Read back and saved again, nothing is lost.
+    e->Cargar(codigo);
+    EXPECT_EQ(e->Campos().observaciones, "\n");
+    EXPECT_EQ(e->Campos().referencia, " Ñandú 5");
+    e->Grabar();
+    EXPECT_EQ(Valor1("select hex(observaciones) from socios where id_analitica='" + codigo + "'"),
+              "0A");
+}
+
+TEST_F(EdicionTest, DosPuestosEditanElMismoSocioYElSegundoEsRechazado)
+{
+    const QString codigo = SocioConAprobado600();
+    std::shared_ptr<CBDAccess> conexion2;
+    auto otroPuesto = OtroPuesto(conexion2);
+    auto primero = Abrir();
+    TEdicionSocio segundo(*otroPuesto);
+    segundo.AsignarPermisos(TPermisosABMSocios::Todos());
+    segundo.CargarListas(nullptr);
+    primero->Cargar(codigo);
+    segundo.Cargar(codigo);
+
+    Cambiar(*primero, [](TCamposSocio &c) { c.domicilio = "Bolívar 1"; });
+    Cambiar(segundo, [](TCamposSocio &c) { c.telefonoP = "4000-1111"; });
+    ASSERT_TRUE(segundo.AgregarDescuento(Indice(segundo.Descuentos(), "001002"),
+                                         Currency::DesdeEntero(10)));
+    ASSERT_TRUE(segundo.PresentarFormulario(0));
+    primero->Grabar();
+    const TCamposSocio editado = segundo.Campos();
+    try {
+        segundo.Grabar();
+        ADD_FAILURE() << "el segundo puesto pisó lo que grabó el primero";
+    } catch (const ESocioModificado &ex) {
+        EXPECT_EQ(ex.Mensaje(), "El socio fue modificado por otro usuario mientras lo editaba. "
+                                "Vuelva a cargarlo.");
+    }
+    // Nothing of the second save is written: the member, its discounts, forms and audit.
+    EXPECT_EQ(Valor1("select concat(domicilio, '|', telefono_p) from socios"),
+              "Bolívar 1|4343-0000");
+    EXPECT_EQ(Descuentos(codigo), "001001=90.00");
+    EXPECT_EQ(Formularios(codigo), "");
+    EXPECT_EQ(Valor1("select group_concat(operacion order by id) from abm_socios"), "a,m");
+    // The second keeps what it typed, and saves once it has loaded the member again.
+    EXPECT_EQ(segundo.Campos(), editado);
+    segundo.Cargar(codigo);
+    EXPECT_EQ(segundo.Campos().domicilio, "Bolívar 1");
+    Cambiar(segundo, [](TCamposSocio &c) { c.telefonoP = "4000-1111"; });
+    segundo.Grabar();
+    EXPECT_EQ(Valor1("select concat(domicilio, '|', telefono_p) from socios"),
+              "Bolívar 1|4000-1111");
+
+    // The first saved before the second: its own save is what it loaded no longer.
+    Cambiar(*primero, [](TCamposSocio &c) { c.celular = "11-0000-0000"; });
+    EXPECT_THROW(primero->Grabar(), ESocioModificado);
+
+    // Any change counts, even one the collation does not tell apart, and a column changed by
+    // another operation (the salary of a payroll); saving what the row holds is no conflict.
+    struct Caso
+    {
+        const char *que;
+        const char *otro;
+        bool rechazado;
+    };
+    const Caso casos[] = {
+        {"nada", "", false},
+        {"mayúsculas", "update socios set apellido = 'Perez'", true},
+        {"un blanco al final", "update socios set domicilio = 'Bolívar 1 '", true},
+        {"de nulo a vacío", "update socios set referencia = ''", true},
+        {"el sueldo", "update socios set sueldobruto = 3100", true},
+        {"una columna que el formulario no escribe", "update socios set nivel_antes_cierre = 4",
+         false},
+    };
+    for (const Caso &c : casos) {
+        primero->Cargar(codigo);
+        if (*c.otro)
+            Ejecutar(QString::fromUtf8(c.otro) + " where id_analitica = '" + codigo + "'");
+        if (c.rechazado)
+            EXPECT_THROW(primero->Grabar(), ESocioModificado) << c.que;
+        else
+            EXPECT_NO_THROW(primero->Grabar()) << c.que;
+    }
+}
+
+TEST_F(EdicionTest, DosPuestosCambianLaFechaDeBajaYElSegundoEsRechazado)
+{
+    const QString codigo = servicio->AltaSocio(DatosCompletos());
+    servicio->ActualizarFechaBaja(codigo, QDate(2024, 1, 31));
+    std::shared_ptr<CBDAccess> conexion2;
+    auto otroPuesto = OtroPuesto(conexion2);
+    auto primero = Abrir(TPermisosABMSocios::Todos(), true);
+    TEdicionSocio segundo(*otroPuesto);
+    segundo.AsignarPermisos(TPermisosABMSocios::Todos());
+    segundo.AsignarModoConsulta(true);
+    segundo.CargarListas(nullptr);
+    primero->Cargar(codigo);
+    segundo.Cargar(codigo);
+    Cambiar(*primero, [](TCamposSocio &c) { c.fechaBaja = "28/02/2024"; });
+    Cambiar(segundo, [](TCamposSocio &c) { c.fechaBaja = "//"; });
+    primero->Grabar();
+    EXPECT_THROW(segundo.Grabar(), ESocioModificado);
+    EXPECT_EQ(Valor1("select fecha_baja from socios"), "28/02/2024");
 }

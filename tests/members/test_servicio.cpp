@@ -50,7 +50,7 @@ TEST_F(TF, BusquedasPorNombreLegajoYCodigo)
     servicio->AltaSocio(b);
     servicio->AltaSocio(c);
 
-    EXPECT_EQ(TServicioSocios::PatronNombre("  perez   ju "), "PEREZ% JU%");
+    EXPECT_EQ(TServicioSocios::PatronNombre("  perez   ju "), "perez% ju%");
     EXPECT_EQ(TServicioSocios::PatronNombre("50%"), "50\\%%");
     EXPECT_FALSE(servicio->BuscarSociosPorNombre("%"));
     EXPECT_FALSE(servicio->BuscarSociosPorLegajo("_042"));
@@ -79,6 +79,51 @@ TEST_F(TF, BusquedasPorNombreLegajoYCodigo)
     Ejecutar("update socios set iddependencia = '00199999' where id_analitica = '" + ca + "'");
     EXPECT_FALSE(servicio->BuscarSocio(ca));
     EXPECT_EQ(servicio->CargarSocio(ca), nullptr);
+}
+
+TEST_F(TF, LasBusquedasDejanLasMayusculasALaIntercalacion)
+{
+    TDatosSocio d = DatosCompletos("GROßMANN", "JÖRG");
+    d.legajo = "A𝟘42"; // a character outside the basic plane, two UTF-16 units
+    const QString grossmann = servicio->AltaSocio(d);
+    d = DatosCompletos("GROSSMANN", "ANA");
+    d.legajo = "𝟘42";
+    const QString conSS = servicio->AltaSocio(d);
+    // In code order: how the collation orders "ß" does not matter here.
+    auto codigos = [](const PRecSet &filas) {
+        QStringList c;
+        for (const cRecSet *r = filas.get(); r; r = r->Siguiente())
+            c << Valor(r, "id_analitica");
+        c.sort();
+        return c;
+    };
+    // "ß" is found as typed, in either case of the rest, and is not "SS".
+    EXPECT_EQ(codigos(servicio->BuscarSociosPorNombre("großmann")), QStringList({grossmann}));
+    EXPECT_EQ(codigos(servicio->BuscarSociosPorNombre("Großmann jö")), QStringList({grossmann}));
+    EXPECT_EQ(codigos(servicio->BuscarSociosPorNombre("grossmann")), QStringList({conSS}));
+    // File numbers ending with a text that holds that character.
+    EXPECT_EQ(codigos(servicio->BuscarSociosPorLegajo("𝟘42")), QStringList({grossmann, conSS}));
+    EXPECT_EQ(codigos(servicio->BuscarSociosPorLegajo("A𝟘42")), QStringList({grossmann}));
+    EXPECT_EQ(codigos(servicio->BuscarSociosPorLegajo("𝟘")), QStringList());
+}
+
+TEST_F(TF, LosDatosOpcionalesSeGuardanComoSeEscribieron)
+{
+    TDatosSocio d = DatosCompletos();
+    d.telefonoP = " 4343-0000 ";
+    d.celular = "\n";
+    d.referencia = "  ";
+    d.observaciones = "\n";
+    d.codigoCobranza = "A ";
+    const QString codigo = servicio->AltaSocio(d);
+    const QString consulta = "select concat_ws('|', hex(telefono_p), hex(celular), "
+                             "hex(referencia), hex(observaciones), hex(codigo_cobranza), "
+                             "telefono_l is null) from socios where id_analitica='" +
+                             codigo + "'";
+    // Only an empty value is NULL.
+    d.telefonoL.clear();
+    servicio->ModificarSocio(codigo, d);
+    EXPECT_EQ(Valor1(consulta), "20343334332D3030303020|0A|2020|0A|4120|1");
 }
 
 TEST_F(TF, CargarSocioNoConfundeUnaFallaConUnSocioQueNoExiste)

@@ -16,10 +16,12 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -70,6 +72,27 @@ void Click(QWidget *form, const char *nombre)
 bool Habilitado(QWidget *form, const char *nombre)
 {
     return Control<QWidget>(form, nombre)->isEnabled();
+}
+
+// The user can change it: enabled and not shown read-only.
+bool Editable(QWidget *form, const char *nombre)
+{
+    QWidget *w = Control<QWidget>(form, nombre);
+    if (!w->isEnabled() || w->property("soloLectura").toBool())
+        return false;
+    if (auto *e = qobject_cast<QLineEdit *>(w))
+        return !e->isReadOnly();
+    if (auto *t = qobject_cast<QPlainTextEdit *>(w))
+        return !t->isReadOnly();
+    return true;
+}
+
+// Shows the window and waits until it has the keyboard, as on a display.
+void Activa(QWidget *w)
+{
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
 }
 
 void SeleccionarPrimero(QWidget *form, const char *lista)
@@ -397,9 +420,9 @@ TEST_F(PantallasSocios, PermisosHabilitanSoloLoQuePermiten)
         auto f = AbrirForm({c.permisos, "0"});
         EXPECT_EQ(f->Permisos(), TPermisosABMSocios(QString(c.permisos).toUInt()));
         for (const char *campo : campos)
-            EXPECT_EQ(Habilitado(f.get(), campo), c.habilitados.contains(campo))
+            EXPECT_EQ(Editable(f.get(), campo), c.habilitados.contains(campo))
                 << c.permisos << " " << campo;
-        EXPECT_TRUE(Habilitado(f.get(), "txtApellido"));
+        EXPECT_TRUE(Editable(f.get(), "txtApellido"));
         EXPECT_TRUE(Habilitado(f.get(), "btnGrabar"));
     }
 }
@@ -413,14 +436,14 @@ TEST_F(PantallasSocios, ModoConsultaSoloGrabaLaFechaDeBaja)
         auto f = AbrirForm({"0", "1"}); // without the leaving-date permission
         EXPECT_TRUE(f->ModoConsulta());
         EXPECT_FALSE(Habilitado(f.get(), "btnGrabar"));
-        EXPECT_FALSE(Habilitado(f.get(), "txtFechaBaja"));
+        EXPECT_FALSE(Editable(f.get(), "txtFechaBaja"));
     }
     auto f = AbrirForm({"511", "1"});
-    EXPECT_FALSE(Habilitado(f.get(), "txtApellido"));
-    EXPECT_FALSE(Habilitado(f.get(), "txtSueldoBruto"));
+    EXPECT_FALSE(Editable(f.get(), "txtApellido"));
+    EXPECT_FALSE(Editable(f.get(), "txtSueldoBruto"));
     EXPECT_FALSE(Habilitado(f.get(), "btnNuevo"));
     EXPECT_FALSE(Habilitado(f.get(), "btnBuscar"));
-    EXPECT_TRUE(Habilitado(f.get(), "txtFechaBaja"));
+    EXPECT_TRUE(Editable(f.get(), "txtFechaBaja"));
     ASSERT_TRUE(Habilitado(f.get(), "btnGrabar"));
     Control<QLineEdit>(f.get(), "txtApellido")->setText("OTRO");
     Control<QLineEdit>(f.get(), "txtFechaBaja")->clear();
@@ -555,6 +578,18 @@ TEST_F(PantallasSocios, MarcoDatosSocioLimitaElAprobado)
     EXPECT_TRUE(Guion().mensajes.empty());
     EXPECT_DOUBLE_EQ(marco.aprobado(), 550.0);
     EXPECT_EQ(cambios, 1);
+
+    // The member form's limit, in exact cents: 1.98 plus 0.25 % is 1.98495, so 1.98 and not a
+    // cent more (rounding through a binary fraction first made it 1.99).
+    sesion.AsignarUsuario("001001", "ADMIN", 1, 0.0025);
+    servicio->ActualizarAprobado(servicio->SocioActivo()->codigo, Currency::DesdeCentavos(198));
+    Activar(servicio->SocioActivo()->codigo);
+    marco.Mostrar();
+    Guion().Limpiar();
+    Tipear(&marco, "txtAprobado", "1.99");
+    EXPECT_EQ(Guion().Textos(), QStringList({"No está autorizado a aumentar el importe aprobado "
+                                             "más allá del 0.25%"}));
+    EXPECT_EQ(marco.Aprobado(), Currency::DesdeCentavos(198));
 }
 
 TEST_F(PantallasSocios, CbuYDocumentoHabilitanGrabar)
@@ -600,4 +635,367 @@ TEST_F(PantallasSocios, SalirRecuerdaElSocioActivo)
                                              "continua siendo PEREZ, JUAN"}));
     EXPECT_FALSE(f->isVisible());
     EXPECT_EQ(servicio->SocioActivo()->codigo, activo);
+}
+
+TEST_F(PantallasSocios, EnConsultaLosDatosSeLeenPeroNoSeCambian)
+{
+    const QString codigo = servicio->AltaSocio(DatosCompletos());
+    servicio->ActualizarFechaBaja(codigo, QDate(2024, 1, 31));
+    Activar(codigo);
+    auto f = AbrirForm({"511", "1"});
+    // Not greyed out: the values read as on any form, they are only not editable.
+    for (const char *nombre :
+         {"txtApellido", "txtSueldoBruto", "txtAprobado", "cbDependencia", "cbSexo",
+          "chDebitoAutorizado", "rbCobraAdelantoSi", "txtObservaciones"}) {
+        EXPECT_TRUE(Habilitado(f.get(), nombre)) << nombre;
+        EXPECT_FALSE(Editable(f.get(), nombre)) << nombre;
+    }
+    EXPECT_TRUE(Habilitado(f.get(), "lvDescuentos"));
+    EXPECT_FALSE(Habilitado(f.get(), "btnDescAgregar"));
+    auto *apellido = Control<QLineEdit>(f.get(), "txtApellido");
+    QTest::keyClicks(apellido, "X");
+    EXPECT_EQ(apellido->text(), "PEREZ");
+    // Lists and marks ignore the keys and the mouse that would change them.
+    auto *dependencia = Control<QComboBox>(f.get(), "cbDependencia");
+    const int elegida = dependencia->currentIndex();
+    ASSERT_EQ(elegida, 1); // the last of two: a key up would choose the other
+    QTest::keyClick(dependencia, Qt::Key_Up);
+    QTest::mouseClick(dependencia, Qt::LeftButton);
+    EXPECT_EQ(dependencia->currentIndex(), elegida);
+    EXPECT_FALSE(dependencia->view()->isVisible());
+    auto *debito = Control<QCheckBox>(f.get(), "chDebitoAutorizado");
+    QTest::mouseClick(debito, Qt::LeftButton);
+    QTest::keyClick(debito, Qt::Key_Space);
+    EXPECT_FALSE(debito->isChecked());
+    EXPECT_FALSE(f->Edicion()->HayCambios());
+
+    // Out of consultation the same controls take changes.
+    auto g = AbrirForm({"511", "0"});
+    auto *otra = Control<QComboBox>(g.get(), "cbDependencia");
+    QTest::keyClick(otra, Qt::Key_Up);
+    EXPECT_NE(otra->currentIndex(), elegida);
+    QTest::mouseClick(Control<QCheckBox>(g.get(), "chDebitoAutorizado"), Qt::LeftButton);
+    EXPECT_TRUE(Control<QCheckBox>(g.get(), "chDebitoAutorizado")->isChecked());
+}
+
+TEST_F(PantallasSocios, LaFechaDeBajaConservaElFocoMientrasSeEscribe)
+{
+    const QString codigo = servicio->AltaSocio(DatosCompletos());
+    servicio->ActualizarFechaBaja(codigo, QDate(2024, 1, 31));
+    Activar(codigo);
+    auto f = AbrirForm({"511", "1"});
+    Activa(f.get());
+    Control<QTabWidget>(f.get(), "pcSocio")
+        ->setCurrentWidget(Control<QWidget>(f.get(), "tsMutual"));
+    auto *baja = Control<QLineEdit>(f.get(), "txtFechaBaja");
+    baja->setFocus();
+    baja->selectAll();
+    ASSERT_EQ(QApplication::focusWidget(), baja);
+    // Each key goes where the keyboard's would: to the widget that has the focus.
+    for (const char c : std::string("15032024")) {
+        QTest::keyClick(QApplication::focusWidget(), c);
+        ASSERT_EQ(QApplication::focusWidget(), baja) << c;
+    }
+    EXPECT_EQ(baja->text(), "15/03/2024");
+    Click(f.get(), "btnGrabar");
+    EXPECT_EQ(Valor1("select fecha_baja from socios where id_analitica='" + codigo + "'"),
+              "15/03/2024");
+}
+
+TEST_F(PantallasSocios, ElAprobadoBajaAlLimiteCuandoCambiaElCalculado)
+{
+    // Calculated 600.00 and approved 660.00, the limit with the user's 10 %.
+    const QString codigo = SocioConAprobado600();
+    servicio->ActualizarAprobado(codigo, Currency::DesdeEntero(660));
+    Activar(codigo);
+    auto f = AbrirForm();
+    auto *aprobado = Control<QLineEdit>(f.get(), "txtAprobado");
+    ASSERT_EQ(aprobado->text(), "660.00");
+
+    // Another discount: (2490 - 140) x 0.25 = 587.50, at most 646.25.
+    SeleccionarPrimero(f.get(), "lvConceptos");
+    AlAbrirseModal([](QWidget *w) {
+        Control<QLineEdit>(w, "txtImporte")->setText("50");
+        Click(w, "btnAceptar");
+    });
+    Guion().Limpiar();
+    Click(f.get(), "btnDescAgregar");
+    EXPECT_EQ(aprobado->text(), "646.25");
+    ASSERT_EQ(Guion().mensajes.size(), 1u) << Guion().Textos().join("|").toStdString();
+    EXPECT_EQ(Guion().Ultimo()->texto, "El importe aprobado se redujo a 646.25, el máximo "
+                                       "autorizado");
+    EXPECT_EQ(Guion().Ultimo()->titulo, "ABM de Socios");
+    EXPECT_EQ(Guion().Ultimo()->icono, Dialogos::Icono::Informacion);
+    // Not beyond the limit by retyping it either.
+    Guion().Limpiar();
+    Tipear(f.get(), "txtAprobado", "660");
+    EXPECT_EQ(aprobado->text(), "646.25");
+
+    // A lower salary typed and "Grabar" clicked at once: the salary's check runs before the
+    // save. (1660 - 140) x 0.25 = 380.00, at most 418.00.
+    Activa(f.get());
+    auto *sueldo = Control<QLineEdit>(f.get(), "txtSueldoBruto");
+    Control<QTabWidget>(f.get(), "pcSocio")
+        ->setCurrentWidget(Control<QWidget>(f.get(), "tsLaborales"));
+    sueldo->setFocus();
+    sueldo->selectAll();
+    QTest::keyClicks(sueldo, "2000");
+    Guion().Limpiar();
+    QTest::mouseClick(Control<QPushButton>(f.get(), "btnGrabar"), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Guion().Textos(),
+              QStringList({"El importe aprobado se redujo a 418.00, el máximo autorizado"}));
+    EXPECT_EQ(Valor1("select concat(sueldobruto, '|', aprobado) from socios where "
+                     "id_analitica='" +
+                     codigo + "'"),
+              "2000.00|418.00");
+}
+
+TEST_F(PantallasSocios, UnaClaveEscritaYGrabarEnSeguidaSeVerificaAntes)
+{
+    const QString codigo = servicio->AltaSocio(DatosCompletos());
+    Activar(codigo);
+    auto f = AbrirForm();
+    Activa(f.get());
+    Control<QTabWidget>(f.get(), "pcSocio")
+        ->setCurrentWidget(Control<QWidget>(f.get(), "tsLaborales"));
+    auto *cuil = Control<QLineEdit>(f.get(), "txtCUIL");
+    cuil->setFocus();
+    cuil->selectAll();
+    QTest::keyClicks(cuil, "20123456789");
+    Guion().Limpiar();
+    QTest::mouseClick(Control<QPushButton>(f.get(), "btnGrabar"), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Guion().Textos(), QStringList({"El CUIL 20123456789 es inválido"}));
+    EXPECT_EQ(Valor1("select cuil from socios where id_analitica='" + codigo + "'"), "20123456786");
+    EXPECT_FALSE(Habilitado(f.get(), "btnGrabar"));
+}
+
+TEST_F(PantallasSocios, CadaCampoTomaLoQueSuColumnaGuarda)
+{
+    const QString codigo = servicio->AltaSocio(DatosCompletos());
+    Activar(codigo);
+    auto f = AbrirForm();
+    const std::pair<const char *, const char *> campos[] = {
+        {"txtApellido", "apellido"},
+        {"txtNombre", "nombre"},
+        {"txtNroDocumento", "nro_documento"},
+        {"txtDomicilio", "domicilio"},
+        {"txtCodigoPostal", "codigo_postal"},
+        {"txtTelefonoP", "telefono_p"},
+        {"txtCelular", "celular"},
+        {"txtEmail", "email"},
+        {"txtLegajo", "legajo"},
+        {"txtLugarTrabajo", "lugar_trabajo"},
+        {"txtTelefonoL", "telefono_l"},
+        {"txtCUIL", "cuil"},
+        {"txtReferencia", "referencia"},
+        {"txtCBU1", "cbu1"},
+        {"txtCBU2", "cbu2"},
+        {"txtCodigoCobranza", "codigo_cobranza"},
+    };
+    // No field takes more than its column: the phones take 50, 50 and 80.
+    for (const auto &[nombre, columna] : campos) {
+        const int largo = Valor1(QStringLiteral("select character_maximum_length from "
+                                                "information_schema.columns where table_schema = "
+                                                "database() and table_name = 'socios' and "
+                                                "column_name = '%1'")
+                                     .arg(columna))
+                              .toInt();
+        EXPECT_LE(Control<QLineEdit>(f.get(), nombre)->maxLength(), largo) << nombre;
+    }
+    EXPECT_EQ(Control<QLineEdit>(f.get(), "txtTelefonoP")->maxLength(), 50);
+    EXPECT_EQ(Control<QLineEdit>(f.get(), "txtCelular")->maxLength(), 50);
+    EXPECT_EQ(Control<QLineEdit>(f.get(), "txtTelefonoL")->maxLength(), 80);
+
+    // Every free-text field filled to its length (with letters of two bytes) is saved whole.
+    QStringList esperados, columnas;
+    for (const auto &[nombre, columna] : campos) {
+        const QString n = QString::fromLatin1(nombre);
+        if (n == "txtNroDocumento" || n == "txtCUIL" || n.startsWith("txtCBU"))
+            continue;
+        auto *e = Control<QLineEdit>(f.get(), nombre);
+        const QString texto(e->maxLength(), QChar(u'Ñ'));
+        e->setText(texto + "ÑÑ");
+        EXPECT_EQ(e->text(), texto) << nombre;
+        esperados << texto;
+        columnas << QString::fromLatin1(columna);
+    }
+    ASSERT_TRUE(Habilitado(f.get(), "btnGrabar"));
+    Guion().Limpiar();
+    Click(f.get(), "btnGrabar");
+    EXPECT_TRUE(Guion().mensajes.empty()) << Guion().Textos().join("|").toStdString();
+    EXPECT_EQ(Valor1("select concat_ws('|', " + columnas.join(", ") +
+                     ") from socios where id_analitica='" + codigo + "'"),
+              esperados.join("|"));
+
+    // A stored value longer than the field takes (the column holds 50) is shown and kept whole.
+    const QString largo = "DE LA SANTÍSIMA TRINIDAD Y MARTÍNEZ DE ALZAGA";
+    Ejecutar("update socios set apellido = '" + largo + "' where id_analitica='" + codigo + "'");
+    f->CargarSocio(codigo);
+    EXPECT_EQ(Control<QLineEdit>(f.get(), "txtApellido")->text(), largo);
+    EXPECT_FALSE(f->Edicion()->HayCambios());
+    Control<QLineEdit>(f.get(), "txtDomicilio")->setText("Bolívar 1");
+    Click(f.get(), "btnGrabar");
+    EXPECT_EQ(Valor1("select apellido from socios where id_analitica='" + codigo + "'"), largo);
+}
+
+TEST_F(PantallasSocios, SalirConCambiosPreguntaSiSeDescartan)
+{
+    Activar(servicio->AltaSocio(DatosCompletos()));
+    {
+        // Nothing changed: it closes without asking, by Escape or by "Salir".
+        auto f = AbrirForm();
+        Guion().Limpiar();
+        QTest::keyClick(f.get(), Qt::Key_Escape);
+        EXPECT_FALSE(f->isVisible());
+        f = AbrirForm();
+        Click(f.get(), "btnSalir");
+        EXPECT_FALSE(f->isVisible());
+        EXPECT_TRUE(Guion().mensajes.empty()) << Guion().Textos().join("|").toStdString();
+    }
+    struct Caso
+    {
+        const char *que;
+        std::function<void(QWidget *)> cerrar;
+    };
+    const Caso casos[] = {
+        {"Escape", [](QWidget *f) { QTest::keyClick(f, Qt::Key_Escape); }},
+        {"Salir", [](QWidget *f) { Click(f, "btnSalir"); }},
+        {"cerrar la ventana", [](QWidget *f) { f->close(); }},
+    };
+    for (const Caso &c : casos) {
+        auto f = AbrirForm();
+        Control<QLineEdit>(f.get(), "txtDomicilio")->setText("Bolívar 1");
+        // "No": the form stays with what was typed.
+        Guion().Limpiar();
+        c.cerrar(f.get());
+        ASSERT_EQ(Guion().mensajes.size(), 1u) << c.que;
+        EXPECT_EQ(Guion().Ultimo()->texto, "¿Descarta los cambios?");
+        EXPECT_EQ(Guion().Ultimo()->titulo, "ABM de Socios");
+        EXPECT_EQ(Guion().Ultimo()->icono, Dialogos::Icono::Pregunta);
+        EXPECT_EQ(Guion().Ultimo()->botones, Dialogos::Botones::SiNo);
+        EXPECT_TRUE(f->isVisible()) << c.que;
+        EXPECT_EQ(Control<QLineEdit>(f.get(), "txtDomicilio")->text(), "Bolívar 1");
+        // "Sí": it closes and nothing is saved.
+        Guion().respuestas.push_back(Dialogos::Respuesta::Si);
+        c.cerrar(f.get());
+        EXPECT_FALSE(f->isVisible()) << c.que;
+        EXPECT_EQ(Valor1("select domicilio from socios"), "Perú 130");
+    }
+}
+
+TEST_F(PantallasSocios, GrabarDiceQueFaltaYUnaFechaQueNoExisteSeRechaza)
+{
+    Activar(servicio->AltaSocio(DatosCompletos()));
+    auto f = AbrirForm();
+    auto *faltan = f->findChild<QLabel *>("lblFaltantes");
+    ASSERT_NE(faltan, nullptr);
+    EXPECT_TRUE(faltan->text().isEmpty());
+
+    Control<QLineEdit>(f.get(), "txtApellido")->clear();
+    EXPECT_FALSE(Habilitado(f.get(), "btnGrabar"));
+    EXPECT_EQ(faltan->text(), "Para grabar falta: Apellido");
+
+    Guion().Limpiar();
+    Tipear(f.get(), "txtFechaNacimiento", "31/02/1990");
+    EXPECT_EQ(Guion().Textos(), QStringList({"La fecha 31/02/1990 es inválida"}));
+    EXPECT_EQ(Guion().Ultimo()->titulo, "ABM de Socios");
+    EXPECT_EQ(Control<QLineEdit>(f.get(), "txtFechaNacimiento")->text(), "31/02/1990");
+    EXPECT_EQ(faltan->text(), "Para grabar falta: Apellido y Fecha de Nacimiento (inválida)");
+    EXPECT_EQ(Control<QPushButton>(f.get(), "btnGrabar")->toolTip(),
+              "Para grabar falta:\nApellido\nFecha de Nacimiento (inválida)");
+
+    Control<QLineEdit>(f.get(), "txtApellido")->setText("PEREZ");
+    Guion().Limpiar();
+    Tipear(f.get(), "txtFechaNacimiento", "28/02/1990");
+    EXPECT_TRUE(Guion().mensajes.empty());
+    EXPECT_TRUE(Habilitado(f.get(), "btnGrabar"));
+    EXPECT_TRUE(faltan->text().isEmpty());
+    EXPECT_TRUE(Control<QPushButton>(f.get(), "btnGrabar")->toolTip().isEmpty());
+
+    // A new record names the first few and counts the rest.
+    Click(f.get(), "btnNuevo");
+    EXPECT_EQ(faltan->text(), "Para grabar falta: Apellido, Nombre, Tipo de documento, Número de "
+                              "documento y 18 datos más");
+    EXPECT_EQ(faltan->toolTip().count('\n'), 22);
+}
+
+TEST_F(PantallasSocios, EnterEnElCampoDeBusquedaSoloBusca)
+{
+    const QString propio = servicio->AltaSocio(DatosCompletos("PEREZ", "JUAN"));
+    Tfrmsearch s;
+    s.AsignarMutual(mutual.get());
+    QStringList elegidos;
+    s.AlSeleccionar = [&](const cRecSet *fila) { elegidos << Valor(fila, "id_analitica"); };
+    Activa(&s);
+    auto *txt = Control<QLineEdit>(&s, "txtSearchNombre");
+    auto *lv = Control<QTreeWidget>(&s, "lvSearch");
+    Guion().Limpiar();
+    // An empty field: nothing at all.
+    QTest::keyClick(txt, Qt::Key_Return);
+    EXPECT_TRUE(s.isVisible());
+    EXPECT_TRUE(Guion().mensajes.empty());
+    // Results: listed, the first choosable one selected, and nobody chosen.
+    QTest::keyClicks(txt, "perez");
+    QTest::keyClick(txt, Qt::Key_Return);
+    EXPECT_TRUE(s.isVisible());
+    EXPECT_TRUE(elegidos.isEmpty());
+    ASSERT_EQ(lv->topLevelItemCount(), 1);
+    EXPECT_EQ(lv->currentItem()->text(4), propio);
+    EXPECT_EQ(QApplication::focusWidget(), lv);
+    // No results: the warning, and nothing more.
+    txt->setFocus();
+    txt->setText("zz");
+    QTest::keyClick(txt, Qt::Key_Enter);
+    EXPECT_EQ(Guion().Textos(), QStringList({"Ningún socio cumple con el criterio de búsqueda"}));
+    EXPECT_TRUE(s.isVisible());
+    EXPECT_TRUE(elegidos.isEmpty());
+    // Enter in the list chooses.
+    txt->setText("perez");
+    QTest::keyClick(txt, Qt::Key_Return);
+    QTest::keyClick(lv, Qt::Key_Return);
+    EXPECT_EQ(elegidos, QStringList({propio}));
+    EXPECT_FALSE(s.isVisible());
+}
+
+TEST_F(PantallasSocios, LasColumnasDeLaBusquedaMuestranTodoSuTexto)
+{
+    const QString largo = "DE LA SANTÍSIMA TRINIDAD";
+    servicio->AltaSocio(DatosCompletos(largo, "MARÍA AGUSTINA DEL ROSARIO"));
+    Tfrmsearch s;
+    s.AsignarMutual(mutual.get());
+    s.show();
+    Control<QLineEdit>(&s, "txtSearchNombre")->setText("de la");
+    Click(&s, "sbSearch");
+    auto *lv = Control<QTreeWidget>(&s, "lvSearch");
+    ASSERT_EQ(lv->topLevelItemCount(), 1);
+    QTreeWidgetItem *item = lv->topLevelItem(0);
+    for (int c = 0; c < lv->columnCount() - 1; ++c)
+        EXPECT_GE(lv->columnWidth(c), lv->fontMetrics().horizontalAdvance(item->text(c)))
+            << item->text(c).toStdString();
+}
+
+TEST_F(PantallasSocios, EnterEnElCodigoDelMarcoNoEsElBotonDelFormulario)
+{
+    const QString codigo = servicio->AltaSocio(DatosCompletos());
+    QDialog anfitrion;
+    auto *marco = new TframeBusquedaSocio(&anfitrion);
+    marco->AsignarMutual(mutual.get());
+    auto *aceptar = new QPushButton("Aceptar", &anfitrion);
+    aceptar->setDefault(true);
+    int aceptado = 0;
+    QObject::connect(aceptar, &QPushButton::clicked, [&] { ++aceptado; });
+    auto *caja = new QVBoxLayout(&anfitrion);
+    caja->addWidget(marco);
+    caja->addWidget(aceptar);
+    Activa(&anfitrion);
+    auto *txt = Control<QLineEdit>(marco, "txtCodigo");
+    txt->setFocus();
+    QTest::keyClicks(txt, codigo);
+    QTest::keyClick(txt, Qt::Key_Return);
+    EXPECT_EQ(marco->CodigoSocio(), codigo);
+    EXPECT_EQ(marco->NombreSocio(), "PEREZ, JUAN");
+    EXPECT_EQ(aceptado, 0);
+    EXPECT_TRUE(anfitrion.isVisible());
 }
