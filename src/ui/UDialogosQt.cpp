@@ -81,6 +81,13 @@ Respuesta TDialogosQt::Mensaje(const QString &texto, const QString &titulo, Icon
         caja.addButton(QStringLiteral("Cancelar"), QMessageBox::RejectRole);
         break;
     }
+    // Enter answers a question with "No": the safe answer, which discards and deletes nothing.
+    if (auto *boton = qobject_cast<QPushButton *>(no))
+        caja.setDefaultButton(boton);
+    // A short text must not cut the window's title.
+    const int anchoTitulo = caja.fontMetrics().horizontalAdvance(titulo) + 60;
+    caja.setStyleSheet(
+        QStringLiteral("QLabel#qt_msgbox_label { min-width: %1px; }").arg(anchoTitulo));
     caja.exec();
     QAbstractButton *pulsado = caja.clickedButton();
     if (pulsado && pulsado == si)

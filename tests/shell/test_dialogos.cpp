@@ -3,6 +3,7 @@
 
 #include "common/DialogosGuionados.h"
 #include "core/UMutualMySQL.h"
+#include "ui/UDialogosQt.h"
 #include "ui/UListaReporte.h"
 #include "ui/UMensajesVentana.h"
 #include "ui/UNewForm.h"
@@ -17,6 +18,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -34,6 +36,25 @@ QPushButton *Boton(QWidget *w, const char *nombre)
 }
 
 } // namespace
+
+TEST(DialogosQt, EnterEnUnaPreguntaRespondeNoYElTituloEntero)
+{
+    TDialogosQt dialogos;
+    int anchoCaja = 0, anchoTitulo = 0;
+    // The box is modal: it is looked at and answered with Enter once it is on screen.
+    QTimer::singleShot(0, [&] {
+        auto *caja = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        ASSERT_NE(caja, nullptr);
+        anchoCaja = caja->width();
+        anchoTitulo = caja->fontMetrics().horizontalAdvance(caja->windowTitle());
+        QTest::keyClick(caja, Qt::Key_Return);
+    });
+    const auto r = dialogos.Mensaje(QStringLiteral("¿Descarta los cambios?"),
+                                    QStringLiteral("ABM de Socios - Estado del socio"),
+                                    Dialogos::Icono::Pregunta, Dialogos::Botones::SiNo);
+    EXPECT_EQ(r, Dialogos::Respuesta::No);
+    EXPECT_GT(anchoCaja, anchoTitulo);
+}
 
 TEST(IngresoFecha, MascaraVaciaEsFechaVaciaYFechaImposibleSeRechaza)
 {
