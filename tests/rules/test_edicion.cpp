@@ -520,3 +520,42 @@ TEST(EdicionSinBase, UnaCargaFallidaDejaLaUnidadVacia)
     EXPECT_TRUE(e.Juegos().empty());
     EXPECT_TRUE(e.Operandos().empty());
 }
+
+namespace {
+
+class EdicionDemo : public ServicioTest
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        BaseDePrueba::Opciones o;
+        o.demo = true;
+        CrearBase(o);
+    }
+};
+
+} // namespace
+
+TEST_F(EdicionDemo, LeeLosJuegosDeLaDemostracionYNoEscribeNadaSinCambios)
+{
+    TEdicionReglas e(*mutual);
+    e.Cargar();
+    ASSERT_EQ(e.Juegos().size(), 2u);
+    const TJuegoReglas &general = *e.Juegos()[0];
+    EXPECT_EQ(general.Descripcion(), "Criterio general");
+    ASSERT_EQ(general.Reglas().size(), 2u);
+    const TRegla &banco = *general.Reglas()[0];
+    const QString galicia = mutual->DescripcionAnalitica("BCO", "00100001");
+    ASSERT_FALSE(galicia.isEmpty());
+    EXPECT_EQ(e.ResumenRegla(banco),
+              QStringList({"SI ", "(Débito autorizado) = 1", "Y (Tiene CBU) = 1",
+                           "ENTONCES ASIGNAR", "(Deuda total) A Bancos-" + galicia}));
+    EXPECT_FALSE(e.HayCambios());
+    const QString antes = Valor1("select group_concat(id_operando, ':', referencias order by "
+                                 "id_operando) from operandos_reglas");
+    e.Grabar();
+    EXPECT_EQ(Valor1("select group_concat(id_operando, ':', referencias order by id_operando) "
+                     "from operandos_reglas"),
+              antes);
+    EXPECT_EQ(Valor1("select count(*) from condiciones_regla"), "4");
+}

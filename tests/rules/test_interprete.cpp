@@ -330,3 +330,44 @@ TEST_F(Interprete, ElJuegoDeDemostracion)
     EXPECT_EQ(i->ReglaAplicada()->Id(), sueldo);
     EXPECT_EQ(i->Resultados()[0]->Tipo(), "SUELD");
 }
+
+namespace {
+
+// The demo association: its rule sets as the data scripts store them.
+class ReglasDemo : public ServicioTest
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        BaseDePrueba::Opciones o;
+        o.demo = true;
+        CrearBase(o);
+    }
+};
+
+} // namespace
+
+TEST_F(ReglasDemo, CriterioGeneralBancoConDebitoYCbuSinoPlanilla)
+{
+    TInterpreteCobranza i(*mutual, "00100001");
+    EXPECT_EQ(i.SentenciasPorSocio(), 2); // DEBITOAUTORIZADO and TIENECBU
+    auto socios = bd->Consultar("select id_analitica, debito_autorizado, length(ifnull(cbu1,'')) "
+                                "= 8 and length(ifnull(cbu2,'')) = 14 as cbu from socios");
+    ASSERT_TRUE(socios);
+    int bancos = 0, planilla = 0;
+    for (const cRecSet *s = socios.get(); s; s = s->Siguiente()) {
+        i.IdSocio = s->Valor("id_analitica");
+        i.PeriodoAnterior = "202405";
+        i.DeudaTotal = Currency::DesdeEntero(10);
+        i.CargarValores();
+        ASSERT_TRUE(i.Evaluar()) << i.IdSocio.toStdString();
+        const bool banco = s->Valor("debito_autorizado") == "1" && s->Valor("cbu") == "1";
+        EXPECT_EQ(i.ReglaAplicada()->Id(), banco ? "00100001" : "00100002")
+            << i.IdSocio.toStdString();
+        EXPECT_EQ(i.Resultados()[0]->Tipo(), banco ? "BANCO" : "SUELD");
+        EXPECT_EQ(i.Resultados()[0]->CalcularImporte(), Currency::DesdeEntero(10));
+        (banco ? bancos : planilla)++;
+    }
+    EXPECT_GT(bancos, 0);
+    EXPECT_GT(planilla, 0);
+}
