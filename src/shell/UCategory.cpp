@@ -111,10 +111,13 @@ void TCategory::CargarOpciones(QTreeWidget *lv)
             AgregarOpcion(lv, op.Caption, op.IdForm);
     }
     // Options the user has but whose forms are not part of the program yet: the list says so
-    // rather than staying empty. The line is only shown; it cannot be chosen.
+    // rather than staying empty. The line is only shown; it cannot be chosen nor become the
+    // current one.
     if (faltanForms && lv->topLevelItemCount() == 0) {
         auto *aviso = new QTreeWidgetItem(lv, {TEXTO_OPCIONES_NO_DISPONIBLES});
-        aviso->setFlags(Qt::ItemIsEnabled);
+        aviso->setFlags(Qt::NoItemFlags);
+        // In the list's own text colour: a disabled item's pale grey is hard to read.
+        aviso->setForeground(0, lv->palette().color(QPalette::Active, QPalette::Text));
         QFont f = aviso->font(0);
         f.setItalic(true);
         aviso->setFont(0, f);

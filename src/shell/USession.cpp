@@ -65,13 +65,12 @@ QString CaracteresNoAdmitidosEnPassword(const QString &password)
 
 void VerificarCaracteresPassword(const QString &password)
 {
-    const QString malos = CaracteresNoAdmitidosEnPassword(password);
-    if (!malos.isEmpty())
-        throw ESessionError(
-            QStringLiteral("La contraseña tiene caracteres que no se pueden usar: «%1». Use "
-                           "letras del alfabeto latino (también con acento o ñ), números y "
-                           "signos.")
-                .arg(malos));
+    // The message names no character: it would show the password on the screen.
+    if (!CaracteresNoAdmitidosEnPassword(password).isEmpty())
+        throw ESessionError(QStringLiteral(
+            "La contraseña tiene caracteres que no se pueden usar, como letras de otros "
+            "alfabetos o el signo €. Use letras del alfabeto latino (también con "
+            "acento o ñ), números y signos."));
 }
 
 QString CalcularHashPassword(const QString &usuario, const QString &password)

@@ -151,9 +151,9 @@ TEST_F(Login, LaPrimeraContrasenaEsDelUsuarioGuardadoAunqueSeEscribaDeOtraForma)
     EXPECT_EQ(nombreMostrado, QStringLiteral("CARLOS"));
     ASSERT_EQ(mensajesEnLaVentana.size(), 2);
     EXPECT_EQ(mensajesEnLaVentana[1],
-              QStringLiteral("La contraseña tiene caracteres que no se pueden usar: «пароль». Use "
-                             "letras del alfabeto latino (también con acento o ñ), números y "
-                             "signos."));
+              QStringLiteral("La contraseña tiene caracteres que no se pueden usar, como letras "
+                             "de otros alfabetos o el signo €. Use letras del alfabeto latino "
+                             "(también con acento o ñ), números y signos."));
     EXPECT_EQ(Guion().mensajes[1].titulo, QStringLiteral("Cambio de contraseña"));
     EXPECT_TRUE(seguiaAbierta);
     EXPECT_TRUE(PasswordCoincide(Pass(QStringLiteral("CARLOS")), QStringLiteral("CARLOS"),
@@ -174,9 +174,9 @@ TEST_F(Login, UnaContrasenaConCaracteresQueNoSePuedenGuardarDiceElMotivo)
     Aceptar(QStringLiteral("密码密码密码"));
     ASSERT_EQ(Guion().mensajes.size(), 1u);
     EXPECT_EQ(Guion().mensajes[0].texto,
-              QStringLiteral("La contraseña tiene caracteres que no se pueden usar: «密码». Use "
-                             "letras del alfabeto latino (también con acento o ñ), números y "
-                             "signos."));
+              QStringLiteral("La contraseña tiene caracteres que no se pueden usar, como letras "
+                             "de otros alfabetos o el signo €. Use letras del alfabeto latino "
+                             "(también con acento o ñ), números y signos."));
     EXPECT_EQ(Guion().mensajes[0].titulo, QStringLiteral("Inicio de sesión"));
     EXPECT_FALSE(sesion->Logueado());
     EXPECT_TRUE(login->isVisible());

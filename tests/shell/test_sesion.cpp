@@ -77,10 +77,11 @@ TEST(HashPassword, SoloCaracteresLatin1YElMotivoDelRechazo)
             EXPECT_NO_THROW(CalcularHashPasswordArgon2(c.password)) << c.password.toStdString();
             continue;
         }
+        // The characters themselves are not named: they would show the password.
         const QString mensaje =
-            QStringLiteral("La contraseña tiene caracteres que no se pueden usar: «%1». Use letras "
-                           "del alfabeto latino (también con acento o ñ), números y signos.")
-                .arg(c.noAdmitidos);
+            QStringLiteral("La contraseña tiene caracteres que no se pueden usar, como letras de "
+                           "otros alfabetos o el signo €. Use letras del alfabeto latino (también "
+                           "con acento o ñ), números y signos.");
         for (const auto &hash :
              {std::function<void()>(
                   [&] { CalcularHashPassword(QStringLiteral("PEDRO"), c.password); }),
@@ -282,7 +283,7 @@ TEST_F(SesionUsuarios, ContrasenasFueraDeLatin1SeRechazanConSuMotivo)
             ADD_FAILURE() << otra.toStdString() << ": sin motivo";
         } catch (const ESessionError &e) {
             EXPECT_TRUE(e.Mensaje().startsWith(
-                QStringLiteral("La contraseña tiene caracteres que no se pueden usar: «")))
+                QStringLiteral("La contraseña tiene caracteres que no se pueden usar")))
                 << e.what();
         }
         EXPECT_FALSE(s->Logueado());
