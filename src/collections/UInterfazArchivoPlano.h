@@ -77,7 +77,6 @@ private:
     bool m_escritura = false;
     bool m_tolerante = false;
     bool m_abierto = false;
-    bool m_fin = false;
     qint64 m_tamano = 0;
     qint64 m_posicion = 0;
 };

@@ -348,3 +348,28 @@ TEST_F(Cobranza, OrdenesQueNoSeGraban)
     EXPECT_EQ(Error([&] { q->CargarCobranza(); }),
               "No hay un manejador para el evento OnFechaDebitoAnteriorAMinima");
 }
+
+TEST_F(Cobranza, ComandoDelListadoDeControl)
+{
+    auto p = Procesador(PROCESADOR_COBRANZA_GALICIA, "00900099", fecha, "200403");
+    const auto comandos = p->ObtenerComandos();
+    ASSERT_EQ(comandos.size(), 1);
+    EXPECT_EQ(comandos[0].Id, 100);
+    EXPECT_EQ(comandos[0].Nombre, "Imprimir listado de control");
+    EXPECT_EQ(comandos[0].Descripcion, "Imprimir listado de control de envío");
+    EXPECT_EQ(Error([&] { p->EjecutarComando(comandos[0], {"001000000042"}); }),
+              "El listado de control de envío no está disponible");
+    // The collection listings provide it.
+    QStringList pedidos;
+    TProcesadorCobranza::RegistrarListadoControlEnvio(
+        [&](CMutual &m, const QString &canal, const QString &tipo, const QString &orden) {
+            EXPECT_EQ(&m, mutual.get());
+            pedidos << tipo + "|" + canal + "|" + orden;
+            if (orden == "ROTO")
+                throw EMutualError("No hay impresora");
+        });
+    p->EjecutarComando(comandos[0], {"001000000042"});
+    EXPECT_EQ(pedidos, QStringList({"BCO|00900099|001000000042"}));
+    EXPECT_EQ(Error([&] { p->EjecutarComando(comandos[0], {"ROTO"}); }), "No hay impresora");
+    TProcesadorCobranza::RegistrarListadoControlEnvio(nullptr);
+}

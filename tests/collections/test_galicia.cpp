@@ -149,16 +149,67 @@ TEST_F(Galicia, RespuestaDelBanco)
     EXPECT_EQ(leidos[1].importeOriginal, Currency::DesdeCentavos(5000));
     EXPECT_EQ(leidos[1].importeCobrado, Currency());
     EXPECT_EQ(leidos[2].tipo, tcTotal) << "a debit of less than ordered";
+    EXPECT_EQ(leidos[2].codigo, "") << "nothing of the rejected record before it";
     EXPECT_EQ(leidos[2].importeOriginal, Currency::DesdeCentavos(2500));
     EXPECT_EQ(leidos[2].importeCobrado, Currency::DesdeCentavos(2000));
+
+    // The file the user chooses is remembered for the bank and read again by the posting.
+    const QString elegido = CarpetaBanco(banco) + "/elegida/MARZO.TXT";
+    EscribirArchivo(elegido, r);
+    QFile::remove(ArchivoRespuesta(banco));
+    auto e = Procesador(PROCESADOR_COBRANZA_GALICIA, banco, fecha, "200403");
+    int preguntas = 0;
+    e->OnBuscarArchivo = [&](QString &archivo, const QString &, const QString &titulo,
+                             const QString &) {
+        ++preguntas;
+        EXPECT_EQ(archivo, ArchivoRespuesta(banco));
+        EXPECT_EQ(titulo, "Archivo de Interfaz para Galicia");
+        archivo = elegido;
+        return true;
+    };
+    EXPECT_EQ(Cargar(*e).size(), 3);
+    e->GrabarCobranza(true);
+    EXPECT_EQ(preguntas, 1);
+    EXPECT_EQ(Valor1("select concat(path_recepcion,'|',nom_arch_recepcion) from bancos where "
+                     "id_analitica='" +
+                     banco + "'"),
+              CarpetaBanco(banco) + "/elegida|MARZO.TXT");
+    auto n = Procesador(PROCESADOR_COBRANZA_GALICIA, banco, fecha, "200403");
+    n->OnBuscarArchivo = [](QString &, const QString &, const QString &, const QString &) {
+        return false;
+    };
+    try {
+        n->CargarCobranza();
+        FAIL();
+    } catch (const EProcesadorCobranzaBancoGalicia &x) {
+        EXPECT_EQ(x.Mensaje(), "No se indicó la ubicación del archivo");
+    }
 
     // A header whose count is no number is read up to the trailer.
     auto l = LineasDe(r);
     l[0] = Poner(l[0], 40, "ABCDEFG");
-    EscribirArchivo(ArchivoRespuesta(banco), UnirLineas(l, false));
+    EscribirArchivo(elegido, UnirLineas(l, false));
     auto s = Procesador(PROCESADOR_COBRANZA_GALICIA, banco, fecha, "200403");
     EXPECT_EQ(Cargar(*s).size(), 3);
     EXPECT_EQ(static_cast<TProcesadorCobranzaBancoGalicia &>(*s).CantidadRegistros, -1);
+}
+
+TEST_F(Galicia, UnaOrdenFallidaNoDejaArchivos)
+{
+    const QString banco = Banco(PROCESADOR_COBRANZA_GALICIA);
+    const QString a = Socio(), sinCbu = Socio(QString(), "123", "");
+    auto p = Procesador(PROCESADOR_COBRANZA_GALICIA, banco, fecha, "200403");
+    const int antes = Comprobantes();
+    try {
+        Generar(*p, {{a, 100, fecha}, {sinCbu, 100, fecha}});
+        FAIL();
+    } catch (const EProcesadorCobranzaBancoGalicia &e) {
+        EXPECT_EQ(e.Mensaje(), "La CBU del socio " + sinCbu + " no es válida");
+    }
+    EXPECT_EQ(Comprobantes(), antes);
+    EXPECT_FALSE(QFile::exists(ArchivoEnvio(banco)));
+    EXPECT_FALSE(QFile::exists(ArchivoEnvio(banco) + ".tmp"));
+    EXPECT_EQ(Valor1("select count(*) from altas_debitos where id_analitica='" + banco + "'"), "0");
 }
 
 TEST_F(Galicia, CambioDeCBUoDocumentoInvalidaLasAltasEnTodosLosBancos)
