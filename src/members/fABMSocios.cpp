@@ -214,13 +214,8 @@ TfrmABMSocios::TfrmABMSocios(QWidget *padre) : TNewForm(padre)
             w->installEventFilter(this);
 }
 
-TfrmABMSocios::~TfrmABMSocios()
-{
-    // Hiding the dialog and destroying its children below must not call back into a form that
-    // is no longer whole (a field losing the focus reports that its editing finished).
-    for (QObject *hijo : findChildren<QObject *>())
-        disconnect(hijo, nullptr, this, nullptr);
-}
+// TNewForm's destructor cuts the children's connections before they are taken down.
+TfrmABMSocios::~TfrmABMSocios() = default;
 
 CMutual &TfrmABMSocios::Mutual() const
 {

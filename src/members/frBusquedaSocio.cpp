@@ -2,6 +2,8 @@
 
 #include "ui_frBusquedaSocio.h"
 
+#include "ui/UNewForm.h"
+
 #include "core/uFunciones.h"
 #include "members/UServicioSocios.h"
 #include "members/fsearch.h"
@@ -97,7 +99,10 @@ void TframeBusquedaSocio::Buscar()
         AsignarCodigoSocio(elegido);
 }
 
-TframeBusquedaSocio::~TframeBusquedaSocio() = default;
+TframeBusquedaSocio::~TframeBusquedaSocio()
+{
+    DesconectarDeHijos(this);
+}
 
 QString TframeBusquedaSocio::NombreSocio() const
 {

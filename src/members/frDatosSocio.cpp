@@ -2,6 +2,8 @@
 
 #include "ui_frDatosSocio.h"
 
+#include "ui/UNewForm.h"
+
 #include "core/uFunciones.h"
 #include "members/UEdicionSocio.h"
 #include "members/USocio.h"
@@ -63,7 +65,10 @@ void TframeDatosSocio::AprobadoIngresado()
         OnAprobadoChange();
 }
 
-TframeDatosSocio::~TframeDatosSocio() = default;
+TframeDatosSocio::~TframeDatosSocio()
+{
+    DesconectarDeHijos(this);
+}
 
 QString TframeDatosSocio::apellido() const
 {

@@ -5,6 +5,18 @@
 
 TNewForm::TNewForm(QWidget *padre) : QDialog(padre) {}
 
+TNewForm::~TNewForm()
+{
+    // The derived form's own destructor has run: its slots must not be reached any more.
+    DesconectarDeHijos(this);
+}
+
+void DesconectarDeHijos(QObject *pantalla)
+{
+    for (QObject *hijo : pantalla->findChildren<QObject *>())
+        QObject::disconnect(hijo, nullptr, pantalla, nullptr);
+}
+
 void TNewForm::HabilitarControles(QWidget *contenedor, bool habilitado)
 {
     const auto hijos = contenedor->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);

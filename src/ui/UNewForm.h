@@ -7,11 +7,17 @@
 #include <QDialog>
 #include <QStringList>
 
+// Cuts every connection from the widget's children to the widget itself. A screen's destructor
+// calls it: while QWidget's destructor takes the children down, a field losing the focus would
+// otherwise call a slot of a screen whose own part is already gone.
+void DesconectarDeHijos(QObject *pantalla);
+
 class TNewForm : public QDialog
 {
     Q_OBJECT
 public:
     explicit TNewForm(QWidget *padre = nullptr);
+    ~TNewForm() override;
 
     virtual bool Preparar(const QStringList &argumentos) = 0;
 

@@ -3,6 +3,7 @@
 #include "ui_frBusquedaGenerica.h"
 
 #include "ui/UListaReporte.h"
+#include "ui/UNewForm.h"
 
 #include <QKeyEvent>
 
@@ -60,4 +61,7 @@ QTreeWidget *TframeBusquedaGenerica::Lista() const
     return ui->lvSearch;
 }
 
-TframeBusquedaGenerica::~TframeBusquedaGenerica() = default;
+TframeBusquedaGenerica::~TframeBusquedaGenerica()
+{
+    DesconectarDeHijos(this);
+}
