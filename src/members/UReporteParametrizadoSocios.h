@@ -56,7 +56,7 @@ constexpr int kColumnasReporte = int(TColumnaReporte::DeudaContable) + 1;
 struct TDescripcionColumna
 {
     TColumnaReporte columna;
-    QString nombre;  // the check box is "ch" + nombre
+    QString nombre;  // the check box is "chDato" + nombre
     QString caption; // of its check box
     QString titulo;  // header of the column
     bool deuda;      // one of the four debt columns, listed under the debt filter

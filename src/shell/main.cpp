@@ -2,6 +2,7 @@
 
 #include "collections/URegistroCobranzas.h"
 #include "core/UMutualMySQL.h"
+#include "members/URegistroReportesSocios.h"
 #include "members/URegistroSocios.h"
 #include "rules/URegistroReglas.h"
 #include "shell/UAplicacion.h"
@@ -16,6 +17,7 @@
 static void RegistrarAreas()
 {
     RegistrarSocios();
+    RegistrarReportesSocios();
     RegistrarCobranzas();
     RegistrarReglas();
 }
