@@ -136,6 +136,13 @@ TSession::TSession(PIBD bd, const QString &rutaIni) : m_bd(std::move(bd))
     const QString ruta =
         rutaIni.isEmpty() ? QDir::current().filePath(QStringLiteral("sesion.ini")) : rutaIni;
     TIniFile ini(ruta);
+    // Without its settings file the workstation has no database to go to: say so, instead of
+    // trying whatever a connection without a server or port would reach.
+    if (!m_bd->EstaConectado() && !ini.Legible())
+        throw ESessionError(
+            QStringLiteral("Imposible conectarse a la base de datos. Razón: no se puede leer el "
+                           "archivo de configuración %1")
+                .arg(QDir::toNativeSeparators(ruta)));
     const QString sec = QStringLiteral("BD");
     m_baseDeDatos = ini.ReadString(sec, QStringLiteral("BD"));
     m_idEquipo = ini.ReadString(sec, QStringLiteral("IDEquipo"));

@@ -179,6 +179,22 @@ TEST(Sesion, ConexionFallidaDaElMensajeDeLaRazon)
     }
 }
 
+TEST(Sesion, SinSesionIniLoDiceYNoIntentaConectarse)
+{
+    QTemporaryDir dir;
+    const QString ruta = dir.filePath(QStringLiteral("sesion.ini"));
+    auto bd = std::make_shared<CBDAccess>();
+    try {
+        TSession s(bd, ruta);
+        FAIL() << "se esperaba ESessionError";
+    } catch (const ESessionError &e) {
+        EXPECT_EQ(e.Mensaje(), QStringLiteral("Imposible conectarse a la base de datos. Razón: no "
+                                              "se puede leer el archivo de configuración ") +
+                                   ruta);
+    }
+    EXPECT_FALSE(bd->EstaConectado());
+}
+
 class SesionUsuarios : public ::testing::Test
 {
 protected:
