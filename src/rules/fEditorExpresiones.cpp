@@ -2,6 +2,8 @@
 
 #include "ui_fEditorExpresiones.h"
 
+#include "ui/UNewForm.h"
+
 TfrmEditorExpresiones::TfrmEditorExpresiones(QWidget *padre) : QDialog(padre)
 {
     ui = std::make_unique<Ui::TfrmEditorExpresiones>();
@@ -34,7 +36,11 @@ TfrmEditorExpresiones::TfrmEditorExpresiones(QWidget *padre) : QDialog(padre)
     connect(ui->btnCancelar, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-TfrmEditorExpresiones::~TfrmEditorExpresiones() = default;
+TfrmEditorExpresiones::~TfrmEditorExpresiones()
+{
+    // The children go down after this: none of them may reach the editor any more.
+    DesconectarDeHijos(this);
+}
 
 void TfrmEditorExpresiones::Preparar(const QStringList &tipos,
                                      const QList<EdicionReglas::TToken> &tokens,
