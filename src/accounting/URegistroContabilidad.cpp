@@ -1,0 +1,11 @@
+#include "accounting/URegistroContabilidad.h"
+
+#include "accounting/fEjerciciosPeriodos.h"
+#include "ui/URegistroForms.h"
+
+void RegistrarContabilidad()
+{
+    TRegistroForms::Registrar(
+        QStringLiteral("TfrmEjerciciosPeriodos"),
+        [](QWidget *ventana) -> TNewForm * { return new TfrmEjerciciosPeriodos(ventana); });
+}
