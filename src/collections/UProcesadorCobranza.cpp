@@ -2,6 +2,7 @@
 
 #include "collections/UProcesadorCobranzaBancoCredicoop.h"
 #include "collections/UProcesadorCobranzaBancoGalicia.h"
+#include "members/UServicioSocios.h"
 #include "platform/UIni.h"
 
 #include <QFile>
@@ -841,6 +842,14 @@ TRegistroFabricas &Registro()
     std::call_once(inicial, [] {
         static TAnulacionPorProcesador anulacion;
         IAnulacionOrdenesCobranza::Instalar(&anulacion);
+        // A member saved with another bank key or document: the Galicia processor decides
+        // which debit registrations stop being valid.
+        TServicioSocios::InstalarActualizacionAltasDebito(
+            [](CMutual &mutual, const cSocio &anterior, const cSocio &nuevo) {
+                TProcesadorCobranzaBancoGalicia galicia;
+                galicia.AsignarMutual(&mutual);
+                galicia.ActualizarAltasDebito(anterior, nuevo);
+            });
         registro.fabricas[PROCESADOR_COBRANZA_GALICIA] =
             std::make_shared<TFabricaProcesadorCobranza<TProcesadorCobranzaBancoGalicia>>();
         registro.fabricas[PROCESADOR_COBRANZA_CREDICOOP] =

@@ -672,8 +672,30 @@ qint64 TServicioSocios::InvalidarAltasDebito(const QString &codigo, const QStrin
     return m.Ejecutar(sql);
 }
 
+namespace {
+TServicioSocios::TActualizacionAltasDebito &ActualizacionInstalada()
+{
+    static TServicioSocios::TActualizacionAltasDebito f;
+    return f;
+}
+} // namespace
+
+void TServicioSocios::InstalarActualizacionAltasDebito(TActualizacionAltasDebito actualizacion)
+{
+    ActualizacionInstalada() = std::move(actualizacion);
+}
+
+bool TServicioSocios::ActualizacionAltasDebitoInstalada()
+{
+    return bool(ActualizacionInstalada());
+}
+
 void TServicioSocios::ActualizarAltasDebito(const cSocio &anterior, const cSocio &nuevo)
 {
+    if (const auto &f = ActualizacionInstalada()) {
+        f(m, anterior, nuevo);
+        return;
+    }
     if (anterior.cbu1 != nuevo.cbu1 || anterior.cbu2 != nuevo.cbu2 ||
         anterior.tipoDocumento != nuevo.tipoDocumento ||
         anterior.nroDocumento != nuevo.nroDocumento)

@@ -11,6 +11,7 @@
 #include <QDate>
 #include <QList>
 #include <QPair>
+#include <functional>
 #include <memory>
 
 // A member edited by two workstations: the second save finds the row changed.
@@ -146,8 +147,13 @@ public:
     // valid (only with one bank when idAnalitica is given); the registrations changed.
     qint64 InvalidarAltasDebito(const QString &codigo, const QString &tipoAnalitica,
                                 const QString &idAnalitica = QString());
-    // Changed bank key or document: every bank must register the member again.
+    // Changed bank key or document: the banks must register the member again. The collections
+    // area installs its bank processor's rule; until it does, every bank's registration goes.
     void ActualizarAltasDebito(const cSocio &anterior, const cSocio &nuevo);
+    using TActualizacionAltasDebito =
+        std::function<void(CMutual &mutual, const cSocio &anterior, const cSocio &nuevo)>;
+    static void InstalarActualizacionAltasDebito(TActualizacionAltasDebito actualizacion);
+    static bool ActualizacionAltasDebitoInstalada();
 
     // ---- lists of the member form ----
     PRecSet ListarLocalidades();

@@ -2,6 +2,7 @@
 #include "FixtureCobranzas.h"
 
 #include "collections/UProcesadorCobranzaBancoGalicia.h"
+#include "members/UServicioSocios.h"
 
 #include <QFile>
 
@@ -247,6 +248,17 @@ TEST_F(Galicia, CambioDeCBUoDocumentoInvalidaLasAltasEnTodosLosBancos)
     EXPECT_EQ(validas(), "BCO00900001=0,BCO00900002=0,DEP00100001=1");
     EXPECT_FALSE(s.ExisteAltaDebito("BCO", "00900001", socio));
     EXPECT_TRUE(s.ExisteAltaDebito("DEP", "00100001", socio));
+
+    // The member form's save reaches this rule through the members' service once the
+    // collections area is part of the program.
+    RegistrarProcesadoresCobranza();
+    ASSERT_TRUE(TServicioSocios::ActualizacionAltasDebitoInstalada());
+    s.RegistrarAltaDebito("BCO", "00900001", "", "001000000004", socio);
+    EXPECT_TRUE(s.ExisteAltaDebito("BCO", "00900001", socio));
+    cSocio otroDocumento = antes;
+    otroDocumento.nroDocumento = "20111223";
+    TServicioSocios(*mutual).ActualizarAltasDebito(antes, otroDocumento);
+    EXPECT_FALSE(s.ExisteAltaDebito("BCO", "00900001", socio));
 }
 
 TEST_F(Galicia, LaBajaDeLaOrdenLaAnulaYBorraSusAltas)
