@@ -5,7 +5,6 @@
 #include "accounting/fAMEjercicio.h"
 #include "accounting/fPeriodo.h"
 #include "core/uFunciones.h"
-#include "platform/UDialogos.h"
 #include "ui/UCursorEspera.h"
 #include "ui/UFallos.h"
 #include "ui/UListaReporte.h"
@@ -261,6 +260,5 @@ void TfrmEjerciciosPeriodos::GrabarClick()
         return;
     }
     LlenarEjercicios();
-    Dialogos::Mensaje(QStringLiteral("Modificaciones grabadas"), windowTitle(),
-                      Dialogos::Icono::Informacion, Dialogos::Botones::Ok);
+    MensajeAdvertencia(QStringLiteral("Modificaciones grabadas"), windowTitle());
 }

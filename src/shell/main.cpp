@@ -1,9 +1,11 @@
 // Orbelia: the program's entry.
 
+#include "accounting/URegistroContabilidad.h"
 #include "collections/URegistroCobranzas.h"
 #include "core/UMutualMySQL.h"
 #include "members/URegistroReportesSocios.h"
 #include "members/URegistroSocios.h"
+#include "reports/URegistroSaldos.h"
 #include "rules/URegistroReglas.h"
 #include "shell/UAplicacion.h"
 #include "shell/UArranque.h"
@@ -20,6 +22,8 @@ static void RegistrarAreas()
     RegistrarReportesSocios();
     RegistrarCobranzas();
     RegistrarReglas();
+    RegistrarContabilidad();
+    RegistrarSaldos();
 }
 
 int main(int argc, char **argv)

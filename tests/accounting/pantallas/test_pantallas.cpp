@@ -157,7 +157,7 @@ TEST_F(PantallaEjercicios, AgregarModificarYGrabarUnEjercicio)
     ASSERT_NE(Guion().Ultimo(), nullptr);
     EXPECT_EQ(Guion().Ultimo()->texto, "Modificaciones grabadas");
     EXPECT_EQ(Guion().Ultimo()->titulo, "Ejercicios y Periodos");
-    EXPECT_EQ(Guion().Ultimo()->icono, Dialogos::Icono::Informacion);
+    EXPECT_EQ(Guion().Ultimo()->icono, Dialogos::Icono::Advertencia);
     EXPECT_EQ(Valor1("select concat_ws(',', ejercicio, periodo_desde, periodo_hasta, estado) "
                      "from ejercicios where periodo_desde='202501'"),
               "Ejercicio 2025,202501,202512,A");
