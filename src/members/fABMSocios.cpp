@@ -5,6 +5,7 @@
 #include "core/uFunciones.h"
 #include "members/USocioActivo.h"
 #include "members/fCuilDuplicado.h"
+#include "members/fReportesSocio.h"
 #include "members/fsearch.h"
 #include "ui/UCursorEspera.h"
 #include "ui/UFallos.h"
@@ -124,7 +125,6 @@ TfrmABMSocios::TfrmABMSocios(QWidget *padre) : TNewForm(padre)
     // The reference-table forms these open are not there yet.
     for (QToolButton *b : {ui->btnLocalidades, ui->btnTiposDocumento, ui->btnMotivosAlta})
         b->hide();
-    ui->btnImprimir->hide();
     ui->btnEliminar->setEnabled(false);
 
     for (QWidget *w : std::initializer_list<QWidget *>{ui->txtApellido,
@@ -159,6 +159,11 @@ TfrmABMSocios::TfrmABMSocios(QWidget *padre) : TNewForm(padre)
     connect(ui->btnGrabar, &QPushButton::clicked, this, &TfrmABMSocios::btnGrabarClick);
     connect(ui->btnCancelar, &QPushButton::clicked, this, &TfrmABMSocios::btnCancelarClick);
     connect(ui->btnSalir, &QPushButton::clicked, this, &TfrmABMSocios::btnSalirClick);
+    // The complete member report of the stored member, previewed first.
+    connect(ui->btnImprimir, &QPushButton::clicked, this, [this] {
+        if (!CodigoActual().isEmpty() && !m_edicion->ModoNuevo())
+            ImprimirReporteCompletoSocio(this, Mutual(), CodigoActual());
+    });
     connect(ui->btnBuscar, &QPushButton::clicked, this, &TfrmABMSocios::btnBuscarClick);
     connect(ui->btnAyudaDiaCobro, &QToolButton::clicked, this, &TfrmABMSocios::AyudaDiaCobro);
     connect(ui->btnDescAgregar, &QToolButton::clicked, this, &TfrmABMSocios::AgregarDescuento);
@@ -494,6 +499,7 @@ void TfrmABMSocios::AplicarHabilitacion()
     editable[ui->btnCancelar] = h.cancelar;
     editable[ui->btnBuscar] = h.buscar;
     editable[ui->btnEliminar] = false;
+    editable[ui->btnImprimir] = !m_edicion->Codigo().isEmpty() && !m_edicion->ModoNuevo();
     editable[ui->btnGrabar] = h.grabar;
     for (auto it = editable.cbegin(); it != editable.cend(); ++it)
         PonerEditable(it.key(), it.value());

@@ -6,6 +6,7 @@
 #include "members/frBusquedaSocio.h"
 #include "members/frDatosSocio.h"
 #include "members/fsearch.h"
+#include "platform/USalidaInformes.h"
 #include "shell/UCategorias.h"
 
 #include <QApplication>
@@ -387,6 +388,24 @@ TEST_F(PantallasSocios, UnaFallaAlCargarSeMuestraConElTituloDeLaPantalla)
     // The member shown stays.
     EXPECT_EQ(f->CodigoActual(), codigo);
     EXPECT_EQ(Control<QLineEdit>(f.get(), "txtApellido")->text(), "PEREZ");
+}
+
+TEST_F(PantallasSocios, ImprimirMuestraElReporteCompletoDelSocio)
+{
+    Informes::TSalidaMemoria memoria;
+    Informes::TSalidaInstalada instalada(memoria);
+    auto f = AbrirForm();
+    auto *imprimir = Control<QPushButton>(f.get(), "btnImprimir");
+    // Nothing to print until a stored member is shown.
+    EXPECT_TRUE(imprimir->isVisibleTo(f.get()));
+    EXPECT_FALSE(imprimir->isEnabled());
+    const QString codigo = servicio->AltaSocio(DatosCompletos("D'ANGELO", "MUÑOZ"));
+    f->CargarSocio(codigo);
+    ASSERT_TRUE(imprimir->isEnabled());
+    imprimir->click();
+    ASSERT_EQ(memoria.previstos.size(), 1u) << Guion().Textos().join("|").toStdString();
+    EXPECT_TRUE(memoria.previstos[0].Volcar().contains("D'ANGELO"));
+    EXPECT_TRUE(memoria.impresos.empty());
 }
 
 TEST_F(PantallasSocios, PermisosHabilitanSoloLoQuePermiten)
