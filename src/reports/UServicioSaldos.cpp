@@ -58,7 +58,7 @@ QList<TSaldoCuenta> TServicioSaldos::ResumenCuentas(const QString &tipoAnalitica
     return r;
 }
 
-QList<TLineaEstado> TServicioSaldos::LineasEstado(const TFiltroEstado &filtro)
+QString TServicioSaldos::SentenciaEstado(const TFiltroEstado &filtro)
 {
     const QString t = m.Q(filtro.tipoAnalitica), a = m.Q(filtro.idAnalitica),
                   k = m.Q(filtro.cuenta);
@@ -99,7 +99,12 @@ QList<TLineaEstado> TServicioSaldos::LineasEstado(const TFiltroEstado &filtro)
                                 "c.id_comprob, a.nro_pase")
                : QStringLiteral(" order by a.f_aplicacion, c.id_tipo_comprob, c.id_comprob, "
                                 "a.nro_pase");
-    const PRecSet filas = m.Consultar(sql);
+    return sql;
+}
+
+QList<TLineaEstado> TServicioSaldos::LineasEstado(const TFiltroEstado &filtro)
+{
+    const PRecSet filas = m.Consultar(SentenciaEstado(filtro));
     QList<TLineaEstado> r;
     auto numero = [](const QString &texto) { return texto.isEmpty() ? -1 : texto.toLongLong(); };
     for (const cRecSet *f = filas.get(); f; f = f->Siguiente()) {

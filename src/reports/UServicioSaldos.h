@@ -88,6 +88,8 @@ public:
     // The statement lines of the analytic account in the ledger account, in the order the
     // statement walks them.
     QList<TLineaEstado> LineasEstado(const TFiltroEstado &filtro);
+    // The statement LineasEstado runs.
+    QString SentenciaEstado(const TFiltroEstado &filtro);
     // The voucher types whose instalment the old presentation shows.
     QSet<QString> TiposComprobConCuota();
 
