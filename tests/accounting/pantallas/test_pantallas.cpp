@@ -146,7 +146,6 @@ TEST_F(PantallaEjercicios, AgregarModificarYGrabarUnEjercicio)
         EXPECT_FALSE(Control<QWidget>(d, "txtDesde")->isEnabled());
         EXPECT_FALSE(Control<QWidget>(d, "txtHasta")->isEnabled());
         EXPECT_EQ(Control<QLineEdit>(d, "txtNombre")->text(), "2025");
-        Control<QLineEdit>(d, "txtNombre")->setText("Ejercicio 2025");
         Click(d, "btnAceptar");
     });
     auto *lv = Control<QTreeWidget>(f.get(), "lvEjercicios");
@@ -158,9 +157,36 @@ TEST_F(PantallaEjercicios, AgregarModificarYGrabarUnEjercicio)
     EXPECT_EQ(Guion().Ultimo()->texto, "Modificaciones grabadas");
     EXPECT_EQ(Guion().Ultimo()->titulo, "Ejercicios y Periodos");
     EXPECT_EQ(Guion().Ultimo()->icono, Dialogos::Icono::Advertencia);
-    EXPECT_EQ(Valor1("select concat_ws(',', ejercicio, periodo_desde, periodo_hasta, estado) "
-                     "from ejercicios where periodo_desde='202501'"),
-              "Ejercicio 2025,202501,202512,A");
+    auto guardado = [&](const char *desde) {
+        return Valor1(QStringLiteral("select concat_ws(',', ejercicio, periodo_desde, "
+                                     "periodo_hasta, estado) from ejercicios where "
+                                     "periodo_desde='%1'")
+                          .arg(desde));
+    };
+    EXPECT_EQ(guardado("202501"), "2025,202501,202512,A");
+
+    // A year added and renamed before saving is stored under its new name.
+    AlAbrirseModal([&](QWidget *d) {
+        Control<QLineEdit>(d, "txtNombre")->setText("2026");
+        Periodo(d, "txtHasta", "12/2099");
+        Periodo(d, "txtDesde", "01/2026");
+        Periodo(d, "txtHasta", "12/2026");
+        Click(d, "btnAceptar");
+    });
+    Click(f.get(), "btnAgregarEjercicio");
+    AlAbrirseModal([&](QWidget *d) {
+        Control<QLineEdit>(d, "txtNombre")->setText("Ejercicio 2026");
+        Click(d, "btnAceptar");
+    });
+    emit lv->itemDoubleClicked(Item(f.get(), "lvEjercicios", "2026"), 0);
+    QCoreApplication::processEvents();
+    Guion().Limpiar();
+    Click(f.get(), "btnGrabar");
+    EXPECT_EQ(Guion().Textos(), QStringList({"Modificaciones grabadas"}));
+    EXPECT_EQ(guardado("202601"), "Ejercicio 2026,202601,202612,A");
+    EXPECT_EQ(Filas(f.get(), "lvEjercicios"),
+              QStringList({"2024 01/2024 12/2024 Abierto", "2025 01/2025 12/2025 Abierto",
+                           "Ejercicio 2026 01/2026 12/2026 Abierto"}));
 }
 
 TEST_F(PantallaEjercicios, PeriodosDelEjercicioElegido)

@@ -7,6 +7,7 @@
 #include "data/uSQL.h"
 #include "members/UServicioSocios.h"
 #include "members/USocioActivo.h"
+#include "platform/USalidaInformes.h"
 #include "reports/URegistroSaldos.h"
 #include "reports/fBuscarAnalitica.h"
 #include "reports/fSaldoAna.h"
@@ -133,6 +134,17 @@ TEST_F(PantallasSaldos, LaConsultaDeCobranzaBuscaYMuestraLosSaldos)
         ->setCurrentItem(Control<QTreeWidget>(f.get(), "lvSaldos")->topLevelItem(0));
     EXPECT_TRUE(Control<QWidget>(f.get(), "gbDetalle")->isEnabled());
 
+    // "&Imprimir": the summary in the preview, on letter paper, with the total.
+    Informes::TSalidaMemoria memoria;
+    Informes::TSalidaInstalada salida(memoria);
+    Click(f.get(), "btnImprimir");
+    ASSERT_EQ(memoria.previstos.size(), 1u);
+    EXPECT_EQ(memoria.previstos[0].papel.nombre, "Carta");
+    const QString volcado = memoria.previstos[0].Volcar();
+    for (const char *texto : {"\"RESUMEN DE SALDOS POR CUENTA\"", "\"PEREZ, ANA\"", "\"70.00\"",
+                              "\"-30.00\"", "\"40.00\""})
+        EXPECT_TRUE(volcado.contains(QString::fromUtf8(texto))) << texto;
+
     // Another type leaves nothing looked at.
     tipo->setCurrentIndex(tipo->findText("Bancos"));
     emit tipo->activated(tipo->currentIndex());
@@ -190,7 +202,7 @@ TEST_F(PantallasSaldos, ElDetalleConAplicacionSinCancelados)
     Control<QRadioButton>(f.get(), "rbTodos")->setChecked(true);
 
     QStringList movimientos, alFinal, titulos, hint, mensajes;
-    QString ultimaSeleccionada, desde;
+    QString ultimaSeleccionada, desde, impreso;
     bool hintVisible = false, botonVisible = true, hintSeCierra = false;
     AlAbrirseModal([&](QWidget *d) {
         titulos << d->windowTitle() << Control<QLabel>(d, "txtCuenta")->text()
@@ -230,6 +242,10 @@ TEST_F(PantallasSaldos, ElDetalleConAplicacionSinCancelados)
         campo->AsignarTexto("13/2025");
         campo->Confirmar();
         mensajes = Guion().Textos();
+        Informes::TSalidaMemoria memoria;
+        Informes::TSalidaInstalada salida(memoria);
+        Click(d, "btnImprimir");
+        impreso = memoria.previstos.empty() ? QString() : memoria.previstos[0].Volcar();
         Click(d, "btnSalir");
     });
     emit saldos->itemDoubleClicked(saldos->topLevelItem(0), 0);
@@ -251,6 +267,11 @@ TEST_F(PantallasSaldos, ElDetalleConAplicacionSinCancelados)
     EXPECT_TRUE(hintSeCierra);
     EXPECT_EQ(alFinal, QStringList({"60.00", "||Resumen Pasado||||60.00|60.00|"}));
     EXPECT_EQ(mensajes, QStringList({"El período \"13/2025\" es inválido"}));
+    // The printed detail: its title, the options in force and what the list shows.
+    EXPECT_TRUE(impreso.contains("\"DETALLE DE CUENTA CORRIENTE\""));
+    EXPECT_TRUE(impreso.contains("\"No muestra cancelados\""));
+    EXPECT_TRUE(impreso.contains("\"Resumen Pasado\""));
+    EXPECT_TRUE(impreso.contains("\"60.00\""));
 }
 
 TEST_F(PantallasSaldos, ElDetalleExigeSusOchoParametros)
