@@ -80,9 +80,10 @@ int Mes(const QDate &d)
     return d.isValid() ? d.year() * 100 + d.month() : 0;
 }
 
-void Imputar(TFilaEstado &f, Currency importe, bool debePositivo = true)
+// The amount in "Debe" when positive, otherwise in "Haber" (zero in either, as asked).
+void Imputar(TFilaEstado &f, Currency importe, bool ceroAlDebe)
 {
-    if (importe.Signo() > 0 || (importe.EsCero() && debePositivo))
+    if (importe.Signo() > 0 || (importe.EsCero() && ceroAlDebe))
         f.debe = importe;
     else
         f.haber = -importe;
@@ -304,7 +305,7 @@ QList<TFilaEstado> OcultarCancelados(const QList<TFilaEstado> &filas, bool mostr
             TFilaEstado junta = f;
             junta.debe.reset();
             junta.haber.reset();
-            Imputar(junta, neto);
+            Imputar(junta, neto, true);
             junta.saldoMes = filas[fin - 1].saldoMes;
             junta.acumulado = filas[fin - 1].acumulado;
             for (int k = i + 1; k < fin; ++k)
