@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -84,10 +85,12 @@ Respuesta TDialogosQt::Mensaje(const QString &texto, const QString &titulo, Icon
     // Enter answers a question with "No": the safe answer, which discards and deletes nothing.
     if (auto *boton = qobject_cast<QPushButton *>(no))
         caja.setDefaultButton(boton);
-    // A short text must not cut the window's title.
-    const int anchoTitulo = caja.fontMetrics().horizontalAdvance(titulo) + 60;
-    caja.setStyleSheet(
-        QStringLiteral("QLabel#qt_msgbox_label { min-width: %1px; }").arg(anchoTitulo));
+    // A short text must not cut the window's title: a spacer across the box's grid holds the
+    // box at least as wide as the title, and leaves the text its own width.
+    if (auto *grid = qobject_cast<QGridLayout *>(caja.layout()))
+        grid->addItem(new QSpacerItem(caja.fontMetrics().horizontalAdvance(titulo) + 80, 0,
+                                      QSizePolicy::Minimum, QSizePolicy::Fixed),
+                      grid->rowCount(), 0, 1, grid->columnCount());
     caja.exec();
     QAbstractButton *pulsado = caja.clickedButton();
     if (pulsado && pulsado == si)

@@ -37,23 +37,44 @@ QPushButton *Boton(QWidget *w, const char *nombre)
 
 } // namespace
 
-TEST(DialogosQt, EnterEnUnaPreguntaRespondeNoYElTituloEntero)
+TEST(DialogosQt, EnterEnUnaPreguntaRespondeNoYNadaSeCorta)
 {
     TDialogosQt dialogos;
-    int anchoCaja = 0, anchoTitulo = 0;
-    // The box is modal: it is looked at and answered with Enter once it is on screen.
-    QTimer::singleShot(0, [&] {
-        auto *caja = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        ASSERT_NE(caja, nullptr);
-        anchoCaja = caja->width();
-        anchoTitulo = caja->fontMetrics().horizontalAdvance(caja->windowTitle());
-        QTest::keyClick(caja, Qt::Key_Return);
-    });
-    const auto r = dialogos.Mensaje(QStringLiteral("¿Descarta los cambios?"),
-                                    QStringLiteral("ABM de Socios - Estado del socio"),
-                                    Dialogos::Icono::Pregunta, Dialogos::Botones::SiNo);
-    EXPECT_EQ(r, Dialogos::Respuesta::No);
-    EXPECT_GT(anchoCaja, anchoTitulo);
+    struct Caso
+    {
+        QString texto, titulo;
+        Dialogos::Botones botones;
+        Dialogos::Respuesta esperada;
+    };
+    const Caso casos[] = {
+        // A short question under a long title.
+        {QStringLiteral("¿Descarta los cambios?"),
+         QStringLiteral("ABM de Socios - Estado del socio"), Dialogos::Botones::SiNo,
+         Dialogos::Respuesta::No},
+        // A sentence under a short title.
+        {QStringLiteral("Debe actualizar su contraseña para poder ingresar"),
+         QStringLiteral("Inicio de sesión"), Dialogos::Botones::Ok, Dialogos::Respuesta::Ok},
+    };
+    for (const Caso &c : casos) {
+        int anchoCaja = 0, anchoTitulo = 0, anchoTexto = 0, anchoNecesario = 0;
+        // The box is modal: it is looked at and answered with Enter once it is on screen.
+        QTimer::singleShot(0, [&] {
+            auto *caja = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            ASSERT_NE(caja, nullptr);
+            anchoCaja = caja->width();
+            anchoTitulo = caja->fontMetrics().horizontalAdvance(caja->windowTitle());
+            auto *etiqueta = caja->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+            ASSERT_NE(etiqueta, nullptr);
+            anchoTexto = etiqueta->width();
+            anchoNecesario = etiqueta->fontMetrics().horizontalAdvance(c.texto);
+            QTest::keyClick(caja, Qt::Key_Return);
+        });
+        EXPECT_EQ(dialogos.Mensaje(c.texto, c.titulo, Dialogos::Icono::Pregunta, c.botones),
+                  c.esperada)
+            << c.texto;
+        EXPECT_GT(anchoCaja, anchoTitulo) << c.texto;
+        EXPECT_GE(anchoTexto, anchoNecesario) << c.texto << ": the text is cut";
+    }
 }
 
 TEST(IngresoFecha, MascaraVaciaEsFechaVaciaYFechaImposibleSeRechaza)
