@@ -134,6 +134,9 @@ void TfrmMain::AsignarSesion(TSession *sesion)
         m_nucleo->AsignarSesion(sesion);
     m_controlador->AsignarSesion(sesion);
     EscribirEstado(0, sesion ? sesion->NombreCorto() : QString());
+    // The category whose button starts checked lists its options at once.
+    if (sesion && sesion->Logueado())
+        MostrarCategoria(QStringLiteral("TCategoriaSocios"));
 }
 void TfrmMain::MostrarCategoria(const QString &nombre)
 {

@@ -87,10 +87,14 @@ Respuesta TDialogosQt::Mensaje(const QString &texto, const QString &titulo, Icon
         caja.setDefaultButton(boton);
     // A short text must not cut the window's title: a spacer across the box's grid holds the
     // box at least as wide as the title, and leaves the text its own width.
-    if (auto *grid = qobject_cast<QGridLayout *>(caja.layout()))
-        grid->addItem(new QSpacerItem(caja.fontMetrics().horizontalAdvance(titulo) + 80, 0,
-                                      QSizePolicy::Minimum, QSizePolicy::Fixed),
+    // Window managers draw titles in bold beside an icon and three buttons.
+    if (auto *grid = qobject_cast<QGridLayout *>(caja.layout())) {
+        QFont negrita = caja.font();
+        negrita.setBold(true);
+        const int ancho = QFontMetrics(negrita).horizontalAdvance(titulo) + 160;
+        grid->addItem(new QSpacerItem(ancho, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
                       grid->rowCount(), 0, 1, grid->columnCount());
+    }
     caja.exec();
     QAbstractButton *pulsado = caja.clickedButton();
     if (pulsado && pulsado == si)

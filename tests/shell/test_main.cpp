@@ -146,7 +146,7 @@ TEST_F(Principal, VentanaConSusBotonesMenuYEstado)
     for (const char *b : botones)
         EXPECT_TRUE(principal->findChild<QToolButton *>(QString::fromLatin1(b))) << b;
     EXPECT_TRUE(principal->findChild<QToolButton *>(QStringLiteral("btnSocios"))->isChecked());
-    EXPECT_EQ(lv->topLevelItemCount(), 0); // empty until a category is chosen
+    EXPECT_EQ(lv->topLevelItemCount(), 0); // OPERADOR has no option of the members category
     EXPECT_EQ(principal->PanelEstado(0)->text(), QStringLiteral("OPERADOR"));
     EXPECT_EQ(principal->PanelEstado(2)->minimumWidth(), 260);
     // The service object of the run got the connection and the session.
@@ -154,6 +154,20 @@ TEST_F(Principal, VentanaConSusBotonesMenuYEstado)
     EXPECT_EQ(MutualActual(), principal->Nucleo());
     EXPECT_EQ(MutualActual()->Sesion(), sesion.get());
     EXPECT_EQ(MutualActual()->BD(), sesion->BD());
+}
+
+TEST_F(Principal, LaCategoriaMarcadaAlEntrarMuestraSusOpciones)
+{
+    CrearPerfil(QStringLiteral("PM0004"), {11});
+    CrearUsuario(QStringLiteral("900205"), QStringLiteral("SOCIOS"), QStringLiteral("so"),
+                 {QStringLiteral("PM0004")});
+    RegistrarPrueba(QStringLiteral("Tfrmsearch"));
+    Entrar(QStringLiteral("SOCIOS"), QStringLiteral("so"));
+    // Without a click: the members button starts checked and its list is filled.
+    EXPECT_TRUE(principal->findChild<QToolButton *>(QStringLiteral("btnSocios"))->isChecked());
+    EXPECT_EQ(Captions(lv), QStringList{QStringLiteral("Búsqueda")});
+    principal.reset();
+    TRegistroForms::Quitar(QStringLiteral("Tfrmsearch"));
 }
 
 TEST_F(Principal, OpcionesHabilitadasUnaVezEnElOrdenDeLaCategoriaYSoloSiSuFormExiste)
