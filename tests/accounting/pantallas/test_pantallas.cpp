@@ -2,6 +2,7 @@
 #include "accounting/URegistroContabilidad.h"
 #include "accounting/fEjerciciosPeriodos.h"
 #include "common/FixtureServicio.h"
+#include "common/Pantallas.h"
 #include "data/uSQL.h"
 #include "shell/UCategorias.h"
 #include "shell/USession.h"
@@ -17,30 +18,6 @@
 #include <QTreeWidget>
 
 namespace {
-
-// Runs accion on the next modal dialog to open (its exec() blocks the test otherwise).
-void AlAbrirseModal(std::function<void(QWidget *)> accion, int intentos = 200)
-{
-    QTimer::singleShot(5, [accion, intentos] {
-        if (QWidget *w = QApplication::activeModalWidget(); w && w->isVisible())
-            accion(w);
-        else if (intentos > 0)
-            AlAbrirseModal(accion, intentos - 1);
-    });
-}
-
-template <class T> T *Control(QWidget *form, const char *nombre)
-{
-    T *c = form->findChild<T *>(QString::fromLatin1(nombre));
-    EXPECT_NE(c, nullptr) << nombre;
-    return c;
-}
-
-void Click(QWidget *form, const char *nombre)
-{
-    Control<QAbstractButton>(form, nombre)->click();
-    QCoreApplication::processEvents();
-}
 
 // Types a period in the field and ends the editing.
 void Periodo(QWidget *dialogo, const char *campo, const QString &mesAnio)

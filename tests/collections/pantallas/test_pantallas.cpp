@@ -1,5 +1,6 @@
 // The return-code maintenance screen on the offscreen platform, and its option.
 #include "FixtureCobranzas.h"
+#include "common/Pantallas.h"
 
 #include "collections/URegistroCobranzas.h"
 #include "collections/fABMCodigosRetorno.h"
@@ -15,30 +16,6 @@
 #include <QTreeWidget>
 
 namespace {
-
-// Runs accion on the next modal dialog to open (its exec() blocks the test otherwise).
-void AlAbrirseModal(std::function<void(QWidget *)> accion, int intentos = 200)
-{
-    QTimer::singleShot(5, [accion, intentos] {
-        if (QWidget *w = QApplication::activeModalWidget(); w && w->isVisible())
-            accion(w);
-        else if (intentos > 0)
-            AlAbrirseModal(accion, intentos - 1);
-    });
-}
-
-template <class T> T *Control(QWidget *form, const char *nombre)
-{
-    T *c = form->findChild<T *>(QString::fromLatin1(nombre));
-    EXPECT_NE(c, nullptr) << nombre;
-    return c;
-}
-
-void Click(QWidget *form, const char *nombre)
-{
-    Control<QAbstractButton>(form, nombre)->click();
-    QCoreApplication::processEvents();
-}
 
 bool Habilitado(QWidget *form, const char *nombre)
 {

@@ -1,6 +1,7 @@
 // The member form's wiring and the member search on the offscreen platform: the form's rules are
 // tested on their logic unit (test_edicion.cpp).
 #include "FixtureSocios.h"
+#include "common/Pantallas.h"
 #include "members/URegistroSocios.h"
 #include "members/fABMSocios.h"
 #include "members/frBusquedaSocio.h"
@@ -26,24 +27,6 @@
 
 namespace {
 
-// Runs accion on the next modal dialog to open (its exec() blocks the test otherwise).
-void AlAbrirseModal(std::function<void(QWidget *)> accion, int intentos = 200)
-{
-    QTimer::singleShot(5, [accion, intentos] {
-        if (QWidget *w = QApplication::activeModalWidget(); w && w->isVisible())
-            accion(w);
-        else if (intentos > 0)
-            AlAbrirseModal(accion, intentos - 1);
-    });
-}
-
-template <class T> T *Control(QWidget *form, const char *nombre)
-{
-    T *c = form->findChild<T *>(QString::fromLatin1(nombre));
-    EXPECT_NE(c, nullptr) << nombre;
-    return c;
-}
-
 // Types into a field and presses Enter, which checks it as leaving it does.
 void Tipear(QWidget *form, const char *nombre, const QString &texto)
 {
@@ -61,13 +44,6 @@ void ElegirCombo(QWidget *form, const char *nombre, const QString &codigo)
     ASSERT_GE(i, 0) << nombre << " " << codigo.toStdString();
     cb->setCurrentIndex(i);
     emit cb->activated(i);
-}
-
-void Click(QWidget *form, const char *nombre)
-{
-    auto *b = Control<QAbstractButton>(form, nombre);
-    b->click();
-    QCoreApplication::processEvents();
 }
 
 bool Habilitado(QWidget *form, const char *nombre)

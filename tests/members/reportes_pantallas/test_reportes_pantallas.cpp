@@ -4,6 +4,7 @@
 // on a PDF file and read back with poppler-utils. The report's rules are tested on their logic
 // units (../test_reportes.cpp).
 #include "FixtureSocios.h"
+#include "common/Pantallas.h"
 
 #include "common/BaseDePrueba.h"
 #include "members/URegistroReportesSocios.h"
@@ -29,33 +30,9 @@
 
 namespace {
 
-// Runs accion on the next modal dialog to open (its exec() blocks the test otherwise).
-void AlAbrirseModal(std::function<void(QWidget *)> accion, int intentos = 400)
-{
-    QTimer::singleShot(5, [accion, intentos] {
-        if (QWidget *w = QApplication::activeModalWidget(); w && w->isVisible())
-            accion(w);
-        else if (intentos > 0)
-            AlAbrirseModal(accion, intentos - 1);
-    });
-}
-
-template <class T> T *Control(QWidget *form, const QString &nombre)
-{
-    T *c = form->findChild<T *>(nombre);
-    EXPECT_NE(c, nullptr) << nombre.toStdString();
-    return c;
-}
-
 QCheckBox *Check(QWidget *form, const QString &nombre)
 {
     return Control<QCheckBox>(form, nombre);
-}
-
-void Click(QWidget *form, const QString &nombre)
-{
-    Control<QAbstractButton>(form, nombre)->click();
-    QCoreApplication::processEvents();
 }
 
 QString Correr(const QString &programa, const QStringList &argumentos)

@@ -2,6 +2,7 @@
 // statement with its toggles, "Desde" and the row's hint, the analytic search frame, and the
 // four options of the main window.
 #include "FixtureSaldos.h"
+#include "common/Pantallas.h"
 
 #include "core/uPeriodo.h"
 #include "data/uSQL.h"
@@ -29,29 +30,6 @@
 #include <QTreeWidget>
 
 namespace {
-
-void AlAbrirseModal(std::function<void(QWidget *)> accion, int intentos = 200)
-{
-    QTimer::singleShot(5, [accion, intentos] {
-        if (QWidget *w = QApplication::activeModalWidget(); w && w->isVisible())
-            accion(w);
-        else if (intentos > 0)
-            AlAbrirseModal(accion, intentos - 1);
-    });
-}
-
-template <class T> T *Control(QObject *form, const char *nombre)
-{
-    T *c = form->findChild<T *>(QString::fromLatin1(nombre));
-    EXPECT_NE(c, nullptr) << nombre;
-    return c;
-}
-
-void Click(QWidget *form, const char *nombre)
-{
-    Control<QAbstractButton>(form, nombre)->click();
-    QCoreApplication::processEvents();
-}
 
 QStringList Filas(QWidget *form, const char *lista)
 {

@@ -1,6 +1,7 @@
 // The rules editor's wiring on the offscreen platform, the expression dialog and the option of
 // the main window: the screen's rules are tested on its logic unit (test_edicion.cpp).
 #include "FixtureReglas.h"
+#include "common/Pantallas.h"
 #include "rules/URegistroReglas.h"
 #include "rules/fEditorExpresiones.h"
 #include "rules/fReglasCobranza.h"
@@ -39,19 +40,6 @@ template <class T> void AlMostrarse(std::function<void(T *)> accion, int intento
         if (intentos > 0)
             AlMostrarse<T>(accion, intentos - 1);
     });
-}
-
-template <class T> T *Control(QWidget *form, const char *nombre)
-{
-    T *c = form->findChild<T *>(QString::fromLatin1(nombre));
-    EXPECT_NE(c, nullptr) << nombre;
-    return c;
-}
-
-void Click(QWidget *form, const char *nombre)
-{
-    Control<QAbstractButton>(form, nombre)->click();
-    QCoreApplication::processEvents();
 }
 
 // Builds an expression in the dialog: the type, then components or literals ("=" prefix).
