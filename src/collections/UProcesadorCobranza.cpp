@@ -2,6 +2,7 @@
 
 #include "collections/UProcesadorCobranzaBancoCredicoop.h"
 #include "collections/UProcesadorCobranzaBancoGalicia.h"
+#include "core/uFunciones.h"
 #include "members/UServicioSocios.h"
 #include "platform/UIni.h"
 
@@ -913,4 +914,29 @@ QStringList TProcesadorCobranzaFactory::Nombres()
 void RegistrarProcesadoresCobranza()
 {
     Registro();
+}
+
+QString TProcesadorCobranza::RutaArchivoRecepcion(const QString &titulo,
+                                                  const QString &textoCancelado)
+{
+    const QString tipoCanal = ObtenerTipoAnalitica();
+    auto canal = M().ObtenerAnalitica(tipoCanal, IdAnalitica);
+    if (!canal)
+        throw EProcesadorCobranza(
+            QStringLiteral("No se pudo obtener información sobre la analítica de cobro"));
+    const QString nombre = Valor(canal.get(), QStringLiteral("nom_arch_recepcion"));
+    QString archivo = TInterfazArchivoPlano::UnirRuta(
+        Valor(canal.get(), QStringLiteral("path_recepcion")), nombre);
+    if (!OnBuscarArchivo) {
+        if (nombre.isEmpty())
+            throw EProcesadorCobranza(
+                QStringLiteral("No se indicó en la tabla un nombre de archivo para la recepción"));
+        return archivo;
+    }
+    if (!OnBuscarArchivo(archivo, QStringLiteral("*.*"), titulo,
+                         QStringLiteral("Todos los archivos (*.*)")))
+        throw EProcesadorCobranza(textoCancelado);
+    const TRutaSeparada r = SepararRuta(archivo);
+    Servicio().GuardarArchivoRecepcion(tipoCanal, IdAnalitica, r.Archivo, r.Carpeta);
+    return archivo;
 }

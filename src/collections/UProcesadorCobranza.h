@@ -207,6 +207,11 @@ protected:
     // A file this generation wrote; removed when the order is not recorded.
     void ArchivoEscrito(const QString &ruta);
 
+    // The path of the channel's answer file as its row names it; with OnBuscarArchivo the user
+    // chooses it (starting there) and the choice is stored in the row. EProcesadorCobranza when
+    // the row names none and nobody chooses, or the user cancels (textoCancelado).
+    QString RutaArchivoRecepcion(const QString &titulo, const QString &textoCancelado);
+
     // Raises errors of the file layer and of the base as the processor's own class.
     template <class E, class F> static auto ComoError(F &&f) -> decltype(f());
 

@@ -155,29 +155,10 @@ void TProcesadorCobranzaBancoCredicoop::CerrarArchivoEnvio()
 void TProcesadorCobranzaBancoCredicoop::AbrirArchivoRecepcion()
 {
     ComoError<ECredicoop>([&] {
-        if (Estado() != EstadoGrabando || m_archivoRecepcion.isEmpty()) {
-            CMutual &m = M();
-            const QString tipoBanco = ObtenerTipoAnalitica();
-            auto banco = m.ObtenerAnalitica(tipoBanco, IdAnalitica);
-            if (!banco)
-                throw ECredicoop(
-                    QStringLiteral("No se pudo obtener información sobre la analítica de cobro"));
-            const QString nombre = Valor(banco.get(), QStringLiteral("nom_arch_recepcion"));
-            QString archivo = TInterfazArchivoPlano::UnirRuta(
-                Valor(banco.get(), QStringLiteral("path_recepcion")), nombre);
-            if (nombre.isEmpty() && !OnBuscarArchivo)
-                throw ECredicoop(QStringLiteral(
-                    "No se indicó en la tabla un nombre de archivo para la recepción"));
-            if (OnBuscarArchivo) {
-                if (!OnBuscarArchivo(archivo, QStringLiteral("*.*"),
-                                     QStringLiteral("Archivo de Interfaz para Credicoop"),
-                                     QStringLiteral("Todos los archivos (*.*)")))
-                    throw ECredicoop(QStringLiteral("Ejecución cancelada"));
-                const TRutaSeparada r = SepararRuta(archivo);
-                Servicio().GuardarArchivoRecepcion(tipoBanco, IdAnalitica, r.Archivo, r.Carpeta);
-            }
-            m_archivoRecepcion = archivo;
-        }
+        if (Estado() != EstadoGrabando || m_archivoRecepcion.isEmpty())
+            m_archivoRecepcion =
+                RutaArchivoRecepcion(QStringLiteral("Archivo de Interfaz para Credicoop"),
+                                     QStringLiteral("Ejecución cancelada"));
         Observaciones = QStringLiteral("%1 Credicoop").arg(QStringLiteral("Cobranza"));
         const TRutaSeparada r = SepararRuta(m_archivoRecepcion);
         m_archivo = std::make_unique<TInterfazArchivoPlano>(r.Carpeta, r.Archivo);
