@@ -547,6 +547,16 @@ void TProcesadorCobranza::Grabar(bool verificar)
         f.hastaPeriodo = true;
         Repartir(g.deudas, s.ItemsAbiertos(f));
     }
+    // The order lines and debts the records may be applied to are numbered from one bulk read
+    // under their locks, not item by item as each line is written.
+    {
+        QList<QPair<QString, int>> items;
+        for (const auto *lista : {&g.ordenes, &g.deudas})
+            for (const auto &[socio, abiertos] : lista->asKeyValueRange())
+                for (const TItemAbierto &x : abiertos)
+                    items.append({x.aplComprob, x.aplCuota});
+        m.ReservarSecuenciasAplicacion(items);
+    }
     // Advance loads are few: one look at who has one spares two queries per record.
     {
         TFiltroSaldos f;

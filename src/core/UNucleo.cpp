@@ -133,6 +133,7 @@ void TNucleo::OlvidarTransaccion()
     // committed work may be followed by other workstations' lines once the item is unlocked.
     m_cacheSecuencias.Limpiar();
     m_comprobantesNuevos.clear();
+    m_secuenciasReservadas.clear();
 }
 
 void TNucleo::EjecutarEnTransaccion(const std::function<void()> &trabajo)
@@ -431,7 +432,10 @@ QString TNucleo::AltaComprobante(const TDatosComprobante &d)
         sinRepetir;
     if (PasoBD(*this, fallo, [&] { return m_bd->EjecutarContando(sql); }) != 1)
         throw ENucleoError(QStringLiteral("El comprobante ya existe en la Base de Datos"));
-    m_comprobantesNuevos.insert(id);
+    // Unseen by other workstations only until its transaction commits; one saved outside a
+    // transaction is visible at once, and its items numbered like any other.
+    if (m_nivelTransaccion > 0)
+        m_comprobantesNuevos.insert(id);
     return id;
 }
 
@@ -473,6 +477,9 @@ int TNucleo::SecuenciaAplicacion(const QString &aplComprob, int aplCuota)
     // The cache holds only what this transaction numbered while it holds the item's lock.
     const bool enTransaccion = m_nivelTransaccion > 0;
     if (enTransaccion) {
+        const auto reservada = m_secuenciasReservadas.find(clave);
+        if (reservada != m_secuenciasReservadas.end())
+            return reservada.value()++;
         try {
             const int valor = m_cacheSecuencias.Obtener(clave).toInt();
             m_cacheSecuencias.Guardar(clave, QString::number(valor + 1));
@@ -501,6 +508,53 @@ int TNucleo::SecuenciaAplicacion(const QString &aplComprob, int aplCuota)
         m_cacheSecuencias.Guardar(clave, QString::number(valor + 1));
     }
     return valor;
+}
+
+void TNucleo::ReservarSecuenciasAplicacion(const QList<QPair<QString, int>> &items)
+{
+    if (m_nivelTransaccion < 1)
+        throw ENucleoError(
+            QStringLiteral("Las secuencias de aplicación se reservan dentro de una transacción"));
+    // What is already numbered in this unit (cached or reserved) keeps its count.
+    QMap<QString, QSet<int>> pendientes; // ordered: the vouchers are locked in id order
+    for (const auto &[comprob, cuota] : items) {
+        const QString clave = comprob + QLatin1Char('|') + QString::number(cuota);
+        if (m_secuenciasReservadas.contains(clave) || m_comprobantesNuevos.contains(comprob))
+            continue;
+        try {
+            m_cacheSecuencias.Obtener(clave);
+            continue;
+        } catch (const ECacheMiss &) {
+        }
+        pendientes[comprob].insert(cuota);
+    }
+    constexpr int kPorSentencia = 500;
+    const QStringList comprobantes = pendientes.keys();
+    for (qsizetype i = 0; i < comprobantes.size(); i += kPorSentencia) {
+        QStringList lista;
+        for (const QString &c : comprobantes.mid(i, kPorSentencia))
+            lista << Q(c);
+        const QString en = lista.join(QLatin1Char(','));
+        // The same locks SecuenciaAplicacion takes one item at a time.
+        Consultar(QStringLiteral("select id_comprob from comprobantes where id_comprob in (%1) "
+                                 "order by id_comprob for update")
+                      .arg(en));
+        auto maximos = Consultar(
+            QStringLiteral("select apl_comprob, apl_cuota, max(sec_aplicacion)+1 as siguiente "
+                           "from asientos where apl_comprob in (%1) group by apl_comprob, "
+                           "apl_cuota lock in share mode")
+                .arg(en));
+        QHash<QString, int> siguientes;
+        for (const cRecSet *f = maximos.get(); f; f = f->Siguiente())
+            siguientes.insert(f->Valor(QStringLiteral("apl_comprob")) + QLatin1Char('|') +
+                                  f->Valor(QStringLiteral("apl_cuota")),
+                              f->Valor(QStringLiteral("siguiente")).toInt());
+        for (const QString &c : comprobantes.mid(i, kPorSentencia))
+            for (int cuota : std::as_const(pendientes[c])) {
+                const QString clave = c + QLatin1Char('|') + QString::number(cuota);
+                m_secuenciasReservadas.insert(clave, std::max(1, siguientes.value(clave, 1)));
+            }
+    }
 }
 
 QString TNucleo::CondVigente(const QString &prefijo) const

@@ -211,6 +211,10 @@ public:
     QString AltaComprobante(const TDatosComprobante &d);
     QString AltaAsiento(const TDatosAsiento &d);
     int SecuenciaAplicacion(const QString &aplComprob, int aplCuota);
+    // Inside an open unit: locks the vouchers of the given items (voucher, instalment) and reads
+    // their next application sequences in a few statements, so that lines applied to them later
+    // in the unit do not ask the server one item at a time. For postings over many items.
+    void ReservarSecuenciasAplicacion(const QList<QPair<QString, int>> &items);
     bool EsNumeracionPropia(const QString &tipo);
     qint64 ProximoNumero(const QString &tipo, const QString &letra, const QString &sucursal);
     bool ExisteComprobante(const QString &tipo, const QString &letra, const QString &sucursal,
@@ -294,6 +298,9 @@ protected:
     TCache m_cache;
     TCache m_cacheSecuencias;
     QSet<QString> m_comprobantesNuevos; // created by this object since the cache was last emptied
+    // Next sequences read in bulk by ReservarSecuenciasAplicacion; unlike the cache above they
+    // are never emptied for size inside the unit, or the bulk read would have been for nothing.
+    QHash<QString, int> m_secuenciasReservadas;
     QString m_idLugar;
     QString m_carpetaConfig;
     std::map<std::type_index, std::unique_ptr<IEstadoArea>> m_estados;

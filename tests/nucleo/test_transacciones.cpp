@@ -261,39 +261,98 @@ TEST_F(NucleoTest, PuestosQueNumeranEnOrdenesCruzadosNoSeBloquean)
 
 TEST_F(NucleoTest, LineasDeVariosPuestosSobreUnItemSeNumeranSinRepetir)
 {
-    const QString id = mutual->AltaComprobante(Recibo(*mutual, "00100530"));
-    std::shared_ptr<CBDAccess> conexion2;
-    auto otro = OtroPuesto(conexion2);
-    // Each save applies a balanced pair of lines to the same item of the voucher.
-    auto puesto = [&](TMutualMySQL &m, int veces) {
-        for (int i = 0; i < veces; ++i)
-            m.EjecutarEnTransaccion([&] {
-                for (QChar dh : {QLatin1Char('D'), QLatin1Char('H')}) {
-                    TDatosAsiento a;
-                    a.comprobOrigen = id;
-                    a.nroPase = i;
-                    a.comprobDerivado = id;
-                    a.cuota = 1;
-                    a.fAplicacion = QDate(2026, 5, 2);
-                    a.cuenta = "1001";
-                    a.tipoAnalitica = m.Definicion("TANA_SOCIO");
-                    a.idAnalitica = "00100530";
-                    a.debeHaber = dh;
-                    a.importe = Currency::DesdeCentavos(100);
-                    a.aplComprob = id;
-                    a.aplCuota = 1;
-                    m.AltaAsiento(a);
-                }
-            });
+    // Line by line on both workstations, then one of them reading the item's next number in
+    // bulk (as a collection posting does) while the other goes line by line.
+    for (const bool enBloque : {false, true}) {
+        SCOPED_TRACE(enBloque ? "reserva en bloque" : "línea por línea");
+        const QString id = mutual->AltaComprobante(Recibo(*mutual, "00100530"));
+        std::shared_ptr<CBDAccess> conexion2;
+        auto otro = OtroPuesto(conexion2);
+        // Each save applies a balanced pair of lines to the same item of the voucher.
+        auto puesto = [&](TMutualMySQL &m, int veces, bool reservar) {
+            for (int i = 0; i < veces; ++i)
+                m.EjecutarEnTransaccion([&] {
+                    if (reservar)
+                        m.ReservarSecuenciasAplicacion({{id, 1}});
+                    for (QChar dh : {QLatin1Char('D'), QLatin1Char('H')}) {
+                        TDatosAsiento a;
+                        a.comprobOrigen = id;
+                        a.nroPase = i;
+                        a.comprobDerivado = id;
+                        a.cuota = 1;
+                        a.fAplicacion = QDate(2026, 5, 2);
+                        a.cuenta = "1001";
+                        a.tipoAnalitica = m.Definicion("TANA_SOCIO");
+                        a.idAnalitica = "00100530";
+                        a.debeHaber = dh;
+                        a.importe = Currency::DesdeCentavos(100);
+                        a.aplComprob = id;
+                        a.aplCuota = 1;
+                        m.AltaAsiento(a);
+                    }
+                });
+        };
+        std::thread t1([&] { puesto(*mutual, 40, enBloque); });
+        std::thread t2([&] { puesto(*otro, 40, false); });
+        t1.join();
+        t2.join();
+        EXPECT_EQ(Valor1("select concat(count(*), '/', count(distinct sec_aplicacion), '/', "
+                         "max(sec_aplicacion)) from asientos where apl_comprob='" +
+                         id + "'"),
+                  "160/160/160");
+    }
+}
+
+TEST_F(NucleoTest, LaReservaEnBloqueSigueLaNumeracionDeCadaItem)
+{
+    const QString id = ReciboConAsientos(*mutual, "00100511"); // item id/1 has sequences 1, 2
+    auto linea = [&](const QString &apl, int cuota) {
+        TDatosAsiento a;
+        a.comprobOrigen = id;
+        a.nroPase = 9;
+        a.comprobDerivado = id;
+        a.cuota = 1;
+        a.fAplicacion = QDate(2026, 5, 1);
+        a.cuenta = "1001";
+        a.tipoAnalitica = mutual->Definicion("TANA_SOCIO");
+        a.idAnalitica = "00100511";
+        a.debeHaber = 'D';
+        a.importe = Currency::DesdeCentavos(500);
+        a.aplComprob = apl;
+        a.aplCuota = cuota;
+        mutual->AltaAsiento(a);
+        a.debeHaber = 'H';
+        mutual->AltaAsiento(a);
     };
-    std::thread t1([&] { puesto(*mutual, 40); });
-    std::thread t2([&] { puesto(*otro, 40); });
-    t1.join();
-    t2.join();
-    EXPECT_EQ(Valor1("select concat(count(*), '/', count(distinct sec_aplicacion), '/', "
-                     "max(sec_aplicacion)) from asientos where apl_comprob='" +
-                     id + "'"),
-              "160/160/160");
+    auto secuencias = [&](int cuota) {
+        return Valor1(QStringLiteral("select group_concat(sec_aplicacion order by sec_aplicacion) "
+                                     "from asientos where apl_comprob='%1' and apl_cuota=%2")
+                          .arg(id)
+                          .arg(cuota));
+    };
+    // Outside a unit there is no lock to hold the numbers.
+    EXPECT_THROW(mutual->ReservarSecuenciasAplicacion({{id, 1}}), ENucleoError);
+    // A unit undone leaves nothing reserved: the next one reads the numbers again.
+    EXPECT_THROW(mutual->EjecutarEnTransaccion([&] {
+        mutual->ReservarSecuenciasAplicacion({{id, 1}, {id, 2}});
+        linea(id, 1);
+        throw EMutualError("el usuario canceló");
+    }),
+                 EMutualError);
+    mutual->EjecutarEnTransaccion([&] {
+        linea(id, 1); // numbered item by item before the reservation: 3, 4
+        mutual->ReservarSecuenciasAplicacion({{id, 1}, {id, 2}, {id, 1}});
+        linea(id, 1); // the reservation keeps the count already made: 5, 6
+        linea(id, 2); // an item with no lines starts at 1
+    });
+    EXPECT_EQ(secuencias(1), "1,2,3,4,5,6");
+    EXPECT_EQ(secuencias(2), "1,2");
+    // The next unit reads the committed numbers, not the reservation of the last one.
+    mutual->EjecutarEnTransaccion([&] {
+        mutual->ReservarSecuenciasAplicacion({{id, 2}});
+        linea(id, 2);
+    });
+    EXPECT_EQ(secuencias(2), "1,2,3,4");
 }
 
 TEST_F(NucleoTest, DosPuestosQueDanDeBajaElMismoComprobanteLoArchivanUnaVez)
