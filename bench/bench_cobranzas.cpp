@@ -2,10 +2,11 @@
 // (generating the order and its file, loading the answer, posting it) for 1 000 and 10 000
 // members, members per second, how the cost per member grows from one to the other, and the
 // posting against the raw INSERTs of the same vouchers and lines sent in one transaction.
-// Run: build/dev/bench/bench_cobranzas [socios...] (scripts/db start first). The base
-// orbelia_bench_cobranzas (10 000 generated members, each with a loan of nine instalments) is
-// made by bench/generar-datos the first time and kept; every round works with a new bank, so the
-// program can run again on the same base.
+// Run: build/dev/bench/bench_cobranzas [socios...] (scripts/db start first). Each run starts
+// from a new base orbelia_bench_cobranzas made by bench/generar-datos (10 000 generated members,
+// each with a loan of nine instalments, a few seconds): on a kept base every run would post on
+// top of the last ones, in the same month, and the figures would depend on how often the
+// benchmark ran before. Every round of a run works with a new bank.
 #include "collections/UProcesadorCobranzaBancoGalicia.h"
 #include "common/BaseDePrueba.h"
 #include "core/UMutualMySQL.h"
@@ -35,11 +36,8 @@ std::shared_ptr<CBDAccess> Conectar(const QString &base)
     return bd;
 }
 
-void Asegurar(int socios)
+void Generar(int socios)
 {
-    auto bd = Conectar(QString());
-    if (!bd->ConsultarValor("show databases like '" + kBase + "'").isEmpty())
-        return;
     QProcess p;
     p.setProcessChannelMode(QProcess::ForwardedChannels);
     p.start(BaseDePrueba::RutaFuente("bench/generar-datos"),
@@ -227,7 +225,7 @@ int main(int argc, char **argv)
         tamanos = {1000, 10000};
     // The machine is shared: each size runs a few rounds and the fastest of each step counts.
     constexpr int kRondas = 3;
-    Asegurar(10000);
+    Generar(10000);
 
     QTemporaryDir carpeta;
     TIniFile(QDir(carpeta.path()).filePath("ORBELIA.INI"))

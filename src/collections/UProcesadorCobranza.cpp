@@ -557,6 +557,7 @@ void TProcesadorCobranza::Grabar(bool verificar)
                     items.append({x.aplComprob, x.aplCuota});
         m.ReservarSecuenciasAplicacion(items);
     }
+    const TNucleo::TAsientosAgrupados agrupados(m);
     // Advance loads are few: one look at who has one spares two queries per record.
     {
         TFiltroSaldos f;

@@ -35,6 +35,7 @@ void TNucleo::FallaBD(const EBDAccessError &e)
 
 PRecSet TNucleo::Consultar(const QString &sql)
 {
+    EnviarAsientosPendientes();
     try {
         return m_bd->Consultar(sql);
     } catch (const EBDAccessError &e) {
@@ -44,6 +45,7 @@ PRecSet TNucleo::Consultar(const QString &sql)
 
 QString TNucleo::ConsultarValor(const QString &sql)
 {
+    EnviarAsientosPendientes();
     try {
         return m_bd->ConsultarValor(sql);
     } catch (const EBDAccessError &e) {
@@ -53,6 +55,7 @@ QString TNucleo::ConsultarValor(const QString &sql)
 
 bool TNucleo::Ejecutar(const QString &sql)
 {
+    EnviarAsientosPendientes();
     try {
         m_bd->Ejecutar(sql);
         return true;
@@ -63,6 +66,7 @@ bool TNucleo::Ejecutar(const QString &sql)
 
 qint64 TNucleo::EjecutarContando(const QString &sql)
 {
+    EnviarAsientosPendientes();
     try {
         return m_bd->EjecutarContando(sql);
     } catch (const EBDAccessError &e) {
@@ -77,6 +81,8 @@ TTransaccion::TTransaccion(TNucleo &nucleo) : m_nucleo(nucleo)
     if (m_nucleo.m_nivelTransaccion == 0) {
         m_nucleo.IniciarTransaccion();
     } else {
+        // Lines pending before the savepoint are not undone with it.
+        m_nucleo.EnviarAsientosPendientes();
         m_puntoGuardado = QStringLiteral("orbelia_%1").arg(++m_nucleo.m_puntosGuardado);
         m_nucleo.PuntoGuardado(&IBD::CrearPuntoGuardado, m_puntoGuardado);
     }
@@ -88,6 +94,7 @@ void TTransaccion::Confirmar()
     if (m_terminada)
         return;
     if (m_puntoGuardado.isEmpty()) {
+        m_nucleo.EnviarAsientosPendientes();
         m_nucleo.ConfirmarTransaccion();
         // The item locks ended with the transaction: the next one reads the numbers afresh.
         m_nucleo.OlvidarTransaccion();
@@ -134,6 +141,7 @@ void TNucleo::OlvidarTransaccion()
     m_cacheSecuencias.Limpiar();
     m_comprobantesNuevos.clear();
     m_secuenciasReservadas.clear();
+    m_asientosPendientes.clear();
 }
 
 void TNucleo::EjecutarEnTransaccion(const std::function<void()> &trabajo)
@@ -327,6 +335,7 @@ qint64 TNucleo::ProximoNumero(const QString &tipo, const QString &letra, const Q
     // both number the first voucher of a type at once are serialised by the key instead of
     // colliding.
     try {
+        EnviarAsientosPendientes();
         const qint64 siguiente = m_bd->EjecutarYObtenerId(
             QStringLiteral("insert into numeros_comprobantes (id_tipo_comprob,letra,nro_sucursal,"
                            "prox_nro) values (%1,%2,%3,LAST_INSERT_ID(2)) on duplicate key "
@@ -430,6 +439,7 @@ QString TNucleo::AltaComprobante(const TDatosComprobante &d)
                     Q(equipo)}
             .join(QLatin1Char(',')) +
         sinRepetir;
+    EnviarAsientosPendientes();
     if (PasoBD(*this, fallo, [&] { return m_bd->EjecutarContando(sql); }) != 1)
         throw ENucleoError(QStringLiteral("El comprobante ya existe en la Base de Datos"));
     // Unseen by other workstations only until its transaction commits; one saved outside a
@@ -444,31 +454,46 @@ QString TNucleo::AltaAsiento(const TDatosAsiento &d)
     const QString fallo = QStringLiteral("No se pudo generar el asiento");
     const int sec =
         PasoBD(*this, fallo, [&] { return SecuenciaAplicacion(d.aplComprob, d.aplCuota); });
+    const QString fila = QLatin1Char('(') +
+                         QStringList{Q(d.comprobOrigen),
+                                     Q(QString::number(d.nroPase)),
+                                     Q(d.comprobDerivado),
+                                     Q(QString::number(d.cuota)),
+                                     Q(FechaSQL(d.fAplicacion)),
+                                     Q(d.cuenta),
+                                     Q(d.tipoAnalitica),
+                                     Q(d.idAnalitica),
+                                     Q(QString(d.debeHaber)),
+                                     Q(d.importe.Texto(2)),
+                                     Q(d.aplComprob),
+                                     Q(QString::number(d.aplCuota)),
+                                     QString::number(sec),
+                                     Q(d.detalleImpresion),
+                                     Q(d.observaciones)}
+                             .join(QLatin1Char(',')) +
+                         QLatin1Char(')');
+    m_asientosPendientes << fila;
+    constexpr int kAsientosPorSentencia = 400;
+    if (m_agruparAsientos < 1 || m_nivelTransaccion < 1 ||
+        m_asientosPendientes.size() >= kAsientosPorSentencia)
+        EnviarAsientosPendientes();
+    return d.comprobOrigen;
+}
+
+void TNucleo::EnviarAsientosPendientes()
+{
+    if (m_asientosPendientes.isEmpty())
+        return;
     const QString sql =
         QStringLiteral("insert into asientos (comprob_origen, nro_pase, comprob_derivado, cuota, "
                        "f_aplicacion, id_cuenta_contable, id_tipo_analitica, id_analitica, "
                        "debe_haber, importe, apl_comprob, apl_cuota, sec_aplicacion, "
-                       "detalle_impresion, observaciones) values (") +
-        QStringList{Q(d.comprobOrigen),
-                    Q(QString::number(d.nroPase)),
-                    Q(d.comprobDerivado),
-                    Q(QString::number(d.cuota)),
-                    Q(FechaSQL(d.fAplicacion)),
-                    Q(d.cuenta),
-                    Q(d.tipoAnalitica),
-                    Q(d.idAnalitica),
-                    Q(QString(d.debeHaber)),
-                    Q(d.importe.Texto(2)),
-                    Q(d.aplComprob),
-                    Q(QString::number(d.aplCuota)),
-                    QString::number(sec),
-                    Q(d.detalleImpresion),
-                    Q(d.observaciones)}
-            .join(QLatin1Char(',')) +
-        QLatin1Char(')');
-    if (!PasoBD(*this, fallo, [&] { return m_bd->Ejecutar(sql); }))
-        throw ENucleoError(fallo);
-    return d.comprobOrigen;
+                       "detalle_impresion, observaciones) values ") +
+        m_asientosPendientes.join(QLatin1Char(','));
+    // Taken out first: a failure does not leave them to be sent again with the next statement.
+    m_asientosPendientes.clear();
+    PasoBD(*this, QStringLiteral("No se pudo generar el asiento"),
+           [&] { return m_bd->Ejecutar(sql); });
 }
 
 int TNucleo::SecuenciaAplicacion(const QString &aplComprob, int aplCuota)

@@ -215,6 +215,27 @@ public:
     // their next application sequences in a few statements, so that lines applied to them later
     // in the unit do not ask the server one item at a time. For postings over many items.
     void ReservarSecuenciasAplicacion(const QList<QPair<QString, int>> &items);
+
+    // While one is alive inside a unit, the ledger lines AltaAsiento writes go to the server in
+    // multi-row statements, for postings of thousands of lines. Pending lines are sent before
+    // anything else this object sends (reads see them) and before the unit commits; a unit or
+    // savepoint undone forgets them. A failure of the insert surfaces at that moment, inside
+    // the same unit, with AltaAsiento's own message.
+    class TAsientosAgrupados
+    {
+    public:
+        explicit TAsientosAgrupados(TNucleo &nucleo) : m_nucleo(nucleo)
+        {
+            ++m_nucleo.m_agruparAsientos;
+        }
+        ~TAsientosAgrupados() { --m_nucleo.m_agruparAsientos; }
+        TAsientosAgrupados(const TAsientosAgrupados &) = delete;
+        TAsientosAgrupados &operator=(const TAsientosAgrupados &) = delete;
+
+    private:
+        TNucleo &m_nucleo;
+    };
+    void EnviarAsientosPendientes();
     bool EsNumeracionPropia(const QString &tipo);
     qint64 ProximoNumero(const QString &tipo, const QString &letra, const QString &sucursal);
     bool ExisteComprobante(const QString &tipo, const QString &letra, const QString &sucursal,
@@ -301,6 +322,8 @@ protected:
     // Next sequences read in bulk by ReservarSecuenciasAplicacion; unlike the cache above they
     // are never emptied for size inside the unit, or the bulk read would have been for nothing.
     QHash<QString, int> m_secuenciasReservadas;
+    int m_agruparAsientos = 0;
+    QStringList m_asientosPendientes; // value rows of lines not sent yet
     QString m_idLugar;
     QString m_carpetaConfig;
     std::map<std::type_index, std::unique_ptr<IEstadoArea>> m_estados;

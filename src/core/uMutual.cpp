@@ -45,6 +45,7 @@ void CMutual::IniciarTransaccion()
 
 void CMutual::ConfirmarTransaccion()
 {
+    EnviarAsientosPendientes();
     try {
         m_bd->ConfirmarTransaccion();
     } catch (const EBDAccessError &e) {

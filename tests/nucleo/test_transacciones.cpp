@@ -374,3 +374,84 @@ TEST_F(NucleoTest, DosPuestosQueDanDeBajaElMismoComprobanteLoArchivanUnaVez)
     EXPECT_EQ(Valor1("select count(*) from comprobantes where id_comprob='" + id + "'"), "0");
     EXPECT_FALSE(mutual->BajaComprobante(id));
 }
+
+TEST_F(NucleoTest, LineasAgrupadasSeEnvianAntesDeLeerYSeDeshacenConSuUnidad)
+{
+    const QString socio = "00100512";
+    const QString cuenta = "select count(*) from asientos where id_analitica='" + socio + "'";
+    QString id;
+    int pase = 0;
+    auto par = [&] {
+        for (QChar dh : {QLatin1Char('D'), QLatin1Char('H')}) {
+            TDatosAsiento a;
+            a.comprobOrigen = id;
+            a.nroPase = ++pase;
+            a.comprobDerivado = id;
+            a.cuota = 1;
+            a.fAplicacion = QDate(2026, 5, 3);
+            a.cuenta = "1001";
+            a.tipoAnalitica = mutual->Definicion("TANA_SOCIO");
+            a.idAnalitica = socio;
+            a.debeHaber = dh;
+            a.importe = Currency::DesdeCentavos(250);
+            a.aplComprob = id;
+            a.aplCuota = 1;
+            mutual->AltaAsiento(a);
+        }
+    };
+    mutual->EjecutarEnTransaccion([&] {
+        id = mutual->AltaComprobante(Recibo(*mutual, socio));
+        const TNucleo::TAsientosAgrupados agrupados(*mutual);
+        par();
+        // A read through the same object sees the lines it has not sent yet.
+        EXPECT_EQ(mutual->ConsultarValor(cuenta), "2");
+        par();
+        // A nested unit undone takes its own lines with it, not those written before it.
+        EXPECT_THROW(mutual->EjecutarEnTransaccion([&] {
+            par();
+            throw EMutualError("el usuario canceló");
+        }),
+                     EMutualError);
+        par(); // pending at commit
+    });
+    EXPECT_EQ(Valor1(cuenta), "6");
+    EXPECT_EQ(Valor1("select group_concat(sec_aplicacion order by sec_aplicacion) from asientos "
+                     "where apl_comprob='" +
+                     id + "'"),
+              "1,2,3,4,5,6");
+
+    // A unit undone with lines still pending writes none of them.
+    EXPECT_THROW(mutual->EjecutarEnTransaccion([&] {
+        const TNucleo::TAsientosAgrupados agrupados(*mutual);
+        par();
+        throw EMutualError("el usuario canceló");
+    }),
+                 EMutualError);
+    EXPECT_EQ(Valor1(cuenta), "6");
+
+    // A line the server refuses fails its unit when the group is sent, with the line's message,
+    // and nothing of the unit stays.
+    try {
+        mutual->EjecutarEnTransaccion([&] {
+            const TNucleo::TAsientosAgrupados agrupados(*mutual);
+            par();
+            TDatosAsiento a;
+            a.comprobOrigen = id;
+            a.nroPase = ++pase;
+            a.comprobDerivado = id;
+            a.cuenta = QString(200, QLatin1Char('9')); // longer than the column
+            a.fAplicacion = QDate(2026, 5, 3);
+            a.tipoAnalitica = mutual->Definicion("TANA_SOCIO");
+            a.idAnalitica = socio;
+            a.debeHaber = 'D';
+            a.aplComprob = id;
+            a.aplCuota = 1;
+            mutual->AltaAsiento(a);
+        });
+        ADD_FAILURE() << "la unidad terminó sin error";
+    } catch (const ENucleoError &e) {
+        EXPECT_TRUE(e.Mensaje().startsWith("No se pudo generar el asiento. Error de Base de Datos"))
+            << e.Mensaje().toStdString();
+    }
+    EXPECT_EQ(Valor1(cuenta), "6");
+}
