@@ -531,11 +531,11 @@ void TComprobanteOrdenDinero::CargarDatos()
     d->FechaEmision = Fecha(Col(c.get(), QStringLiteral("fecha_emision")));
     d->IDUsuario = Col(c.get(), QStringLiteral("id_usuario"));
 
+    const QString tanaSocio = Nucleo.Definicion(QStringLiteral("TANA_SOCIO"));
     auto cuota = Nucleo.Consultar(
         QStringLiteral("select *  from asientos where comprob_derivado=%1 and "
                        "id_tipo_analitica=%2 and id_analitica=%3 and cuota=1 order by nro_pase")
-            .arg(CMutual::Q(IdComprobante),
-                 CMutual::Q(Nucleo.Definicion(QStringLiteral("TANA_SOCIO"))), CMutual::Q(socio)));
+            .arg(CMutual::Q(IdComprobante), CMutual::Q(tanaSocio), CMutual::Q(socio)));
     d->ImporteCuota = Dinero(Col(cuota.get(), QStringLiteral("importe")));
     d->ImporteLetrasCuota = PesosEnLetras(d->ImporteCuota);
     const QDate primera = Fecha(Col(cuota.get(), QStringLiteral("f_aplicacion")));
@@ -584,6 +584,11 @@ void TComprobanteOrdenDinero::CargarDatos()
             agrego = true;
         } else if (Col(l, QStringLiteral("id_cuenta_contable")) == CuentaEntregar) {
             sinDetalle = true;
+        } else if (Col(l, QStringLiteral("debe_haber")) == QLatin1String("D") &&
+                   Col(l, QStringLiteral("id_tipo_analitica")) == tanaSocio &&
+                   Col(l, QStringLiteral("id_analitica")) == socio) {
+            // The loan's own instalments are what is owed, not what was handed over.
+            continue;
         } else {
             d->DetalleValores << TDatosDetalleValores{obs, importe};
             agrego = true;

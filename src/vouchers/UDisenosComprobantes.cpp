@@ -41,7 +41,9 @@ void Encabezado(TBanda &b, const QString &titulo, double yTitulo, const QString 
     b.TextoAjustado(0, 0, 45, kNombreMutual, Arial(8), Alineacion::Centro, 10);
     b.Texto(0, 10.5, 45, kMatricula, Arial(8), Alineacion::Centro);
     b.Texto(0, yTitulo, b.Ancho(), titulo, Arial(16, true), Alineacion::Centro);
-    const double etiqueta = puntos >= 12 ? 19 : 17;
+    // Room for the longest label, "Orden Nro.:".
+    const double etiqueta =
+        (puntos >= 12 ? 2.0 : 1.75) * std::max<qsizetype>(7, etiquetaNumero.size());
     b.Texto(xDerecha, 13.5, etiqueta, QStringLiteral("Fecha:"), Arial(puntos));
     b.Texto(xDerecha + etiqueta, 13.5, 40, fecha, Dato(puntos));
     b.Texto(xDerecha, 19, etiqueta, etiquetaNumero, Arial(puntos));
@@ -63,10 +65,11 @@ double Par(TBanda &b, double x, double y, double anchoEtiqueta, const QString &e
 }
 
 // The signature box with its caption below, and the "Controles ORBELIA" box with three cells.
-void Firma(TBanda &b, double y, const QString &leyenda, double puntos = 12)
+void Firma(TBanda &b, double y, const QString &leyenda, double puntos = 12, double x = 0,
+           double alto = 35)
 {
-    b.Caja(0, y, 90, 41);
-    b.Texto(0, y + 41.5, 90, leyenda, Arial(puntos), Alineacion::Centro);
+    b.Caja(x, y, 90, alto);
+    b.Texto(x, y + alto + 0.5, 90, leyenda, Arial(puntos), Alineacion::Centro);
 }
 
 void Controles(TBanda &b, double x, double y)
@@ -77,10 +80,10 @@ void Controles(TBanda &b, double x, double y)
         b.Caja(x + i * 20, y + 5, 20, 11);
 }
 
-void CodigoDeBarras(TBanda &b, double x, double y, const QString &id)
+void CodigoDeBarras(TBanda &b, double x, double y, const QString &id, double alto = 27)
 {
     try {
-        b.CodigoBarras(x, y, 47, 27, id);
+        b.CodigoBarras(x, y, 47, alto, id);
     } catch (const ECodigoBarras &) {
         // An identifier without digits has no bar code; the voucher still prints.
     }
@@ -104,31 +107,36 @@ void LineaCuotas(TBanda &b, double y, const TCampos &f, double puntos)
     b.TextoAjustado(0, y, b.Ancho(), texto, Dato(puntos));
 }
 
-// The months sub-report: "Mes/Año" one line per instalment.
-void Meses(TBanda &b, double y, const TComprobanteImprimible &v, double altoDiseno)
+// The months sub-report, "Mes / Año" per instalment, in columns of six lines beside each other
+// so that a long loan keeps to the room the design gives it.
+void Meses(TBanda &b, double y, const TComprobanteImprimible &v)
 {
     const TCampos meses{v, QStringLiteral("jitPipelineMeses")};
-    b.Lista(
-        10, y, 80, v.Registros(meses.pipeline),
-        [&](TBanda &r, int i) {
-            r.Texto(0, 0, 25, meses("Mes", i), Arial(10, true, true), Alineacion::Derecha);
-            r.Texto(25.5, 0, 3, QStringLiteral("/"), Arial(10));
-            r.Texto(28.5, 0, 15, meses("Anio", i), Arial(10));
-            r.Alto(4.2);
-        },
-        altoDiseno);
+    const int n = v.Registros(meses.pipeline);
+    const int columnas = 4;
+    const int filas = std::max(6, (n + columnas - 1) / columnas);
+    for (int i = 0; i < n; ++i) {
+        const double x = 10 + (i / filas) * 45;
+        const double yi = y + (i % filas) * 4.2;
+        b.Texto(x, yi, 22, meses("Mes", i), Arial(10, true, true), Alineacion::Derecha);
+        b.Texto(x + 22.5, yi, 3, QStringLiteral("/"), Arial(10));
+        b.Texto(x + 25.5, yi, 15, meses("Anio", i), Arial(10));
+    }
 }
 
 // The member's line of the orders: number, file number and CUIL or document.
 void LineaSocio(TBanda &b, double y, const TCampos &f, bool conCuil, double puntos, int indice = 0)
 {
-    double x =
-        Par(b, 0, y, 30, QStringLiteral("Nro. de Socio: "), 25, f("NroSocio", indice), puntos);
-    x = Par(b, x + 3, y, 28, QStringLiteral("Legajo/Ficha:"), 25, f("LegajoSocio", indice), puntos);
+    const double k = puntos / 10;
+    double x = Par(b, 0, y, 25 * k, QStringLiteral("Nro. de Socio: "), 18 * k,
+                   f("NroSocio", indice), puntos);
+    x = Par(b, x + 2, y, 24 * k, QStringLiteral("Legajo/Ficha:"), 16 * k, f("LegajoSocio", indice),
+            puntos);
     if (conCuil)
-        Par(b, x + 3, y, 13, QStringLiteral("CUIL:"), 40, f("CUILSocio", indice), puntos);
+        Par(b, x + 2, y, 10 * k, QStringLiteral("CUIL:"), 40, f("CUILSocio", indice), puntos);
     else
-        Par(b, x + 3, y, 23, QStringLiteral("Documento:"), 55, f("DocumentoSocio", indice), puntos);
+        Par(b, x + 2, y, 20 * k, QStringLiteral("Documento:"), b.Ancho() - x - 2 - 20 * k,
+            f("DocumentoSocio", indice), puntos);
 }
 
 } // namespace
@@ -364,8 +372,8 @@ std::vector<TInforme> TComprobanteOrdenDinero::Reportes() const
         });
         Firma(b, 117, QStringLiteral("Firma y Aclaración de Recepción del Dinero"), 10);
         Controles(b, 134, 117);
-        CodigoDeBarras(b, 144.5, 134, f("IdComprobante"));
-        b.Texto(140, 161, 55.6, f("IDUsuario"), Dato(10), Alineacion::Derecha);
+        CodigoDeBarras(b, 144.5, 134, f("IdComprobante"), 24);
+        b.Texto(0, 160, 60, f("IDUsuario"), Dato(10));
     });
 
     TInforme autorizacion(QStringLiteral("Autorización de Descuento"), TPapel::Comprobante(),
@@ -383,14 +391,16 @@ std::vector<TInforme> TComprobanteOrdenDinero::Reportes() const
                 QStringLiteral("Cada una de las cuales operará su vencimiento el último día de "
                                "los siguientes meses:"),
                 Arial(10));
-        Meses(b, 92, *this, 29);
-        b.Region(0, 122, 130, 15, detalle, [&](TBanda &r) { listaValores(r, 0, 67, 15); });
+        Meses(b, 92, *this);
+        // What was kept from the amount, beside the signature, and the total granted.
+        b.Region(0, 122, 100, 15, detalle, [&](TBanda &r) { listaValores(r, 0, 65, 15); });
         b.Texto(0, 138, 32, QStringLiteral("Total otorgado:"), Arial(10));
         b.Texto(32, 138, 35, f("ImporteNumeros"), Dato(10));
-        Firma(b, 108, QStringLiteral("Firma y Aclaración de Autorización de Descuento"), 10);
-        Controles(b, 134, 100);
-        CodigoDeBarras(b, 144.5, 120, f("IdComprobante"));
-        b.Texto(140, 159, 55.6, f("IDUsuario"), Dato(10), Alineacion::Derecha);
+        Firma(b, 118, QStringLiteral("Firma y Aclaración de Autorización de Descuento"), 9, 103,
+              22);
+        Controles(b, 0, 146);
+        CodigoDeBarras(b, 144.5, 146, f("IdComprobante"), 13);
+        b.Texto(65, 159, 60, f("IDUsuario"), Dato(10));
     });
     return {caja, autorizacion};
 }
@@ -450,11 +460,11 @@ std::vector<TInforme> TComprobanteOrdenCompra::Reportes() const
                 QStringLiteral("Cada una de las cuales operará su vencimiento con los haberes "
                                "de los siguientes meses:"),
                 Arial(10));
-        Meses(b, 70.6, *this, 40);
-        Firma(b, 108, QStringLiteral("Firma y Aclaración de Autorización de Descuento"), 10);
-        Controles(b, 134, 100);
+        Meses(b, 70.6, *this);
+        Firma(b, 100, QStringLiteral("Firma y Aclaración de Autorización de Descuento"), 10);
+        Controles(b, 135, 100);
         CodigoDeBarras(b, 144.5, 120, f("IdComprobante"));
-        b.Texto(140, 159, 55.6, f("IDUsuario"), Dato(10), Alineacion::Derecha);
+        b.Texto(0, 150, 60, f("IDUsuario"), Dato(10));
     });
     return {orden, autorizacion};
 }
@@ -480,14 +490,14 @@ std::vector<TInforme> TComprobantePrestacionFija::Reportes() const
                 Arial(10));
         b.Texto(0, 56.6, 45, f("ImporteNumeros", i), Dato(14));
         b.TextoAjustado(47, 57.3, b.Ancho() - 47, f("ImporteLetras", i), Dato(10));
-        Par(b, 0, 65.4, 20, QStringLiteral("a partir del "), 20, f("FechaInicio", i), 10);
+        Par(b, 0, 65.4, 19.5, QStringLiteral("a partir del "), 18, f("FechaInicio", i), 10);
         // The end date, when there is one, and then the term after it; without end date the
         // term takes its place.
         const bool fin = !p.FechaFin.isEmpty();
         if (fin)
-            Par(b, 40, 65.4, 12, QStringLiteral("hasta el"), 18, f("FechaFin", i), 10);
+            Par(b, 37.5, 65.4, 14.5, QStringLiteral("hasta el"), 18, f("FechaFin", i), 10);
         if (p.CantCuotas != 0)
-            Par(b, fin ? 70.379 : 40, 65.4, 28, QStringLiteral("por un plazo de"), 30,
+            Par(b, fin ? 70.379 : 37.5, 65.4, 28, QStringLiteral("por un plazo de"), 30,
                 f("CantCuotas", i), 10);
         Par(b, 0, 72, 30, QStringLiteral("en concepto de"), 160, f("DescripcionPlan", i), 10);
         if (!p.OrdenAnterior.isEmpty())
