@@ -152,6 +152,8 @@ public:
     explicit TAsignarFormasCobroPago(CMutual &mutual);
     virtual ~TAsignarFormasCobroPago();
 
+    CMutual &Mutual() const { return m; }
+
     QString Titulo = QStringLiteral("Forma de Cobro/Pago");
     QString IdFormulario;
     QString TipoAnalitica;
