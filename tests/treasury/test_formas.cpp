@@ -431,6 +431,7 @@ TEST_F(FormasTest, GrabarPagoDePrestamo)
     ASSERT_TRUE(ch);
     EXPECT_EQ(ch->Valor("id_tipo_comprob"), "CHQ");
     EXPECT_EQ(ch->Valor("nro_comprob"), "");
+    EXPECT_EQ(ch->Valor("letra_comprob"), "");
     EXPECT_EQ(ch->Valor("id_comprob_origen"), id);
     EXPECT_EQ(ch->Valor("observaciones"), "PEREZ, ANA");
     EXPECT_EQ(ch->Valor("importe"), "300.00");
@@ -446,6 +447,29 @@ TEST_F(FormasTest, GrabarPagoDePrestamo)
     // Nothing assigned: nothing posted, the line before the first is answered.
     TAsignarFormasCobroPago vacio(*mutual);
     mutual->EjecutarEnTransaccion([&] { EXPECT_EQ(vacio.Grabar(id, 7), 6); });
+}
+
+// A posting that fails half-way leaves nothing of it: the caller's unit is rolled back whole.
+TEST_F(FormasTest, GrabarQueFallaNoDejaNada)
+{
+    const QString id = Principal({{"00100001", 'D', 5000}, {"00100005", 'H', 5000}});
+    TRenglonFormaPago efectivo;
+    efectivo.fecha = QDate(2026, 3, 10);
+    efectivo.importe = Currency::DesdeEntero(20);
+    efectivo.cuenta = "00100015";
+    TRenglonFormaPago cheque = efectivo;
+    cheque.importe = Currency::DesdeEntero(30);
+    cheque.tipoDerivado = "CHQ";
+    cheque.esCheque = "1";
+    cheque.numero = "99999999999999"; // does not fit the voucher's number
+    c->Renglones = {efectivo, cheque};
+    EXPECT_ANY_THROW(mutual->EjecutarEnTransaccion([&] {
+        c->Grabar(id, 2);
+        ADD_FAILURE() << "posted";
+    }));
+    EXPECT_EQ(Valor1("select count(*) from asientos where comprob_origen='" + id + "'"), "2");
+    EXPECT_EQ(Valor1("select count(*) from comprobantes where id_comprob_origen='" + id + "'"),
+              "1");
 }
 
 // The amount editor of an assigned line: sign of the rule, and the size of the amount against
