@@ -3,12 +3,14 @@
 // printer of the private CUPS server. With ORBELIA_PAGINAS set to a folder, one image per
 // design is left there (pdftoppm) to look at.
 #include "../FixtureComprobantes.h"
+#include "common/Pantallas.h"
 #include "ui/UImpresionQt.h"
 #include "vouchers/UComprobanteImprimible.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QPrintPreviewWidget>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QThread>
@@ -228,6 +230,24 @@ TEST_F(ImpresosTest, CadaDisenoEnPdf)
             Imagen(pdf, pagina, diseno);
         }
     }
+}
+
+// The preview shows the receipt's three copies and counts nothing.
+TEST_F(ImpresosTest, VistaPreviaDelRecibo)
+{
+    TImpresionQt qt;
+    Informes::TSalidaInstalada instalada(qt);
+    const QString antes = Impreso(Recibo);
+    int paginas = -1;
+    AlAbrirseModal([&](QWidget *d) {
+        auto *vista = d->findChild<QPrintPreviewWidget *>();
+        paginas = vista ? vista->pageCount() : -2;
+        d->close();
+    });
+    TComprobanteReciboGeneral r(*mutual, Recibo);
+    r.VistaPrevia();
+    EXPECT_EQ(paginas, 3);
+    EXPECT_EQ(Impreso(Recibo), antes);
 }
 
 // A receipt printed on the default printer, without a dialog: the job reaches the queue with
