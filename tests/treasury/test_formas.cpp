@@ -524,8 +524,12 @@ TEST_F(FormasTest, SaldosExistentesDelPrestamo)
     ASSERT_EQ(p.Renglones.size(), 2);
     EXPECT_EQ(p.Renglones[1].idAnalitica, kSocio) << "\"A\" takes the voucher's analytic";
 
+    // A balance left by a cheque is recorded against no one: no cheque is created here.
+    p.Renglones[0].esCheque = "1";
+    const QString cheques = Valor1("select count(*) from cheques_emitidos_analiticas");
     const QString id = Principal({{"00100001", 'D', 10000}});
     mutual->EjecutarEnTransaccion([&] { EXPECT_EQ(p.Grabar(id, 2), 3); });
+    EXPECT_EQ(Valor1("select count(*) from cheques_emitidos_analiticas"), cheques);
     EXPECT_EQ(Valor1("select concat(apl_comprob='" + anterior +
                      "', ' ', comprob_derivado, ' ', debe_haber, ' ', importe, ' ', "
                      "f_aplicacion) from asientos where comprob_origen='" +
@@ -533,9 +537,6 @@ TEST_F(FormasTest, SaldosExistentesDelPrestamo)
               "1 " + id + " H 45.50 2026-03-20");
     EXPECT_EQ(Valor1("select count(*) from comprobantes where id_comprob_origen='" + id + "'"),
               "1");
-    EXPECT_EQ(
-        Valor1("select count(*) from cheques_emitidos_analiticas where id_comprob='" + id + "'"),
-        "0");
 }
 
 } // namespace

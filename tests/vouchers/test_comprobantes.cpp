@@ -138,6 +138,26 @@ TEST_F(ImprimiblesTest, OrdenDeDineroDosReportes)
     }
 }
 
+// Amounts in words through the common function, "UN MIL" included; the figures with two
+// decimals.
+TEST_F(ImprimiblesTest, ImportesEnLetrasYNumeros)
+{
+    const struct
+    {
+        const char *importe, *letras, *numeros;
+    } casos[] = {
+        {"1500.50", "Pesos UN MIL QUINIENTOS CON 50/100", "$ 1500.50"},
+        {"1234.5", "Pesos UN MIL DOSCIENTOS TREINTA Y CUATRO CON 50/100", "$ 1234.50"},
+        {"100", "Pesos CIEN", "$ 100.00"},
+        {"2000000.07", "Pesos DOS MILLONES CON 07/100", "$ 2000000.07"},
+    };
+    for (const auto &c : casos) {
+        const Currency v = *Currency::DesdeTexto(c.importe);
+        EXPECT_EQ(PesosEnLetras(v), c.letras);
+        EXPECT_EQ(ImporteConSigno(v), c.numeros);
+    }
+}
+
 TEST_F(ImprimiblesTest, MesesDeLasCuotas)
 {
     const struct
