@@ -49,6 +49,8 @@ public:
     CMutual &Nucleo;
     bool ContarImpresion = true;
     bool Emitir = true;
+    // The day the designs print as "Fecha:" (today, unless a test fixes it).
+    QDate FechaImpresion = QDate::currentDate();
 
     // Straight to the default printer; counts the print.
     void Imprimir();

@@ -25,6 +25,8 @@ struct TCampos
     {
         return v.Campo(pipeline, QString::fromLatin1(campo), indice);
     }
+    // The date printed as "Fecha:" where the design shows the day of the print.
+    QString Hoy() const { return v.FechaImpresion.toString(QStringLiteral("dd/MM/yyyy")); }
 };
 
 Informes::TFuente Dato(double puntos)
@@ -43,16 +45,11 @@ void Encabezado(TBanda &b, const QString &titulo, double yTitulo, const QString 
     b.Texto(0, yTitulo, b.Ancho(), titulo, Arial(16, true), Alineacion::Centro);
     // Room for the longest label, "Orden Nro.:".
     const double etiqueta =
-        (puntos >= 12 ? 2.0 : 1.75) * std::max<qsizetype>(7, etiquetaNumero.size());
+        std::max(puntos >= 12 ? 19.0 : 16.0, (puntos >= 12 ? 2.0 : 1.75) * etiquetaNumero.size());
     b.Texto(xDerecha, 13.5, etiqueta, QStringLiteral("Fecha:"), Arial(puntos));
     b.Texto(xDerecha + etiqueta, 13.5, 40, fecha, Dato(puntos));
     b.Texto(xDerecha, 19, etiqueta, etiquetaNumero, Arial(puntos));
     b.Texto(xDerecha + etiqueta, 19, b.Ancho() - xDerecha - etiqueta, numero, Dato(tamNumero));
-}
-
-QString Hoy()
-{
-    return QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
 }
 
 // A label and its field on one line; returns the x after the field.
@@ -153,7 +150,7 @@ std::vector<TInforme> TComprobanteReciboGeneral::Reportes() const
         if (i > 0)
             b.NuevaPagina();
         b.Alto(164);
-        Encabezado(b, QStringLiteral("RECIBO"), 3, Hoy(), QStringLiteral("Número:"),
+        Encabezado(b, QStringLiteral("RECIBO"), 3, f.Hoy(), QStringLiteral("Número:"),
                    f("NroRecibo", i), 122, 12, 12);
         Par(b, 0, 37.5, 30, QStringLiteral("Recibimos de"), 160, f("Descripcion", i), 12);
         double x = 0;
@@ -213,7 +210,7 @@ std::vector<TInforme> TComprobanteReciboCancelacion::Reportes() const
         if (i > 0)
             b.NuevaPagina();
         b.Alto(160);
-        Encabezado(b, QStringLiteral("RECIBO"), 3, Hoy(), QStringLiteral("Número:"),
+        Encabezado(b, QStringLiteral("RECIBO"), 3, f.Hoy(), QStringLiteral("Número:"),
                    f("NroRecibo", i), 122, 12, 12);
         Par(b, 0, 37.5, 30, QStringLiteral("Recibimos de"), 160, f("Descripcion", i), 12);
         double x = Par(b, 0, 43, 32, QStringLiteral("Nro. de Socio: "), 22, f("NroSocio", i), 12);
@@ -274,7 +271,7 @@ std::vector<TInforme> TComprobanteOrdenPago::Reportes() const
         if (i > 0)
             b.NuevaPagina();
         b.Alto(164);
-        Encabezado(b, QStringLiteral("ORDEN DE PAGO"), 3, Hoy(), QStringLiteral("Número.:"),
+        Encabezado(b, QStringLiteral("ORDEN DE PAGO"), 3, f.Hoy(), QStringLiteral("Número.:"),
                    f("NroOrdenPago", i), 136, 10, 10);
         Par(b, 0, 37, 22, QStringLiteral("Señor/es:"), 170, f("Descripcion", i), 14);
         Par(b, 0, 44, 22, QStringLiteral("Domicilio:"), 170, f("Domicilio", i), 14);
@@ -314,7 +311,7 @@ std::vector<TInforme> TComprobanteReversionBancaria::Reportes() const
         if (i > 0)
             b.NuevaPagina();
         b.Alto(164);
-        Encabezado(b, QStringLiteral("NOTA DE DEBITO"), 3, Hoy(), QStringLiteral("Número.:"),
+        Encabezado(b, QStringLiteral("NOTA DE DEBITO"), 3, f.Hoy(), QStringLiteral("Número.:"),
                    f("NroReversionBancaria", i), 136, 10, 10);
         Par(b, 0, 37, 22, QStringLiteral("Señor/es:"), 170, f("Descripcion", i), 14);
         Par(b, 0, 44, 22, QStringLiteral("Domicilio:"), 170, f("Domicilio", i), 14);
@@ -413,7 +410,7 @@ std::vector<TInforme> TComprobanteOrdenCompra::Reportes() const
     TInforme orden(QStringLiteral("Orden de Compra"), TPapel::Comprobante(), kMargenes);
     orden.Detalle(Registros(f.pipeline), [=](TBanda &b, int) {
         b.Alto(160);
-        Encabezado(b, QStringLiteral("ORDEN DE COMPRA PARA EL COMERCIO"), 8.5, Hoy(),
+        Encabezado(b, QStringLiteral("ORDEN DE COMPRA PARA EL COMERCIO"), 8.5, f.Hoy(),
                    QStringLiteral("Orden Nro.:"), f("Orden"), 122, 10, 12);
         b.Texto(0, 37, 38, QStringLiteral("ORBELIA autoriza a"), Arial(10));
         b.Texto(38, 37, 150, f("DescripcionSocio"), Dato(14));
@@ -447,7 +444,7 @@ std::vector<TInforme> TComprobanteOrdenCompra::Reportes() const
                           kMargenesSinPie);
     autorizacion.Detalle(Registros(f.pipeline), [=, this](TBanda &b, int) {
         b.Alto(165);
-        Encabezado(b, QStringLiteral("AUTORIZACION DE DESCUENTO"), 3, Hoy(),
+        Encabezado(b, QStringLiteral("AUTORIZACION DE DESCUENTO"), 3, f.Hoy(),
                    QStringLiteral("Orden Nro.:"), f("Orden"), 122, 10, 12);
         Par(b, 0, 32, 34, QStringLiteral("El que suscribe,"), 150, f("DescripcionSocio"), 10);
         LineaSocio(b, 37.5, f, false, 10);
@@ -480,7 +477,7 @@ std::vector<TInforme> TComprobantePrestacionFija::Reportes() const
             b.NuevaPagina();
         b.Alto(160);
         const TDatosImpresionPrestacionFija &p = m_paginas[i];
-        Encabezado(b, QStringLiteral("AUTORIZACION DE DESCUENTO"), 3, Hoy(),
+        Encabezado(b, QStringLiteral("AUTORIZACION DE DESCUENTO"), 3, f.Hoy(),
                    QStringLiteral("Orden Nro.:"), f("Orden", i), 122, 10, 12);
         Par(b, 0, 37, 34, QStringLiteral("El que suscribe,"), 150, f("DescripcionSocio", i), 10);
         LineaSocio(b, 43, f, true, 10, i);

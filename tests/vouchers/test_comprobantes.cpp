@@ -3,9 +3,28 @@
 #include "FixtureComprobantes.h"
 #include "vouchers/UComprobanteImprimible.h"
 
+#include <QDir>
+#include <QFile>
 #include <gtest/gtest.h>
 
 namespace {
+
+// The pages against a golden file of dorados/; a different dump is left in the working folder.
+void CompararConGolden(const Informes::TDocumento &doc, const QString &nombre)
+{
+    QFile golden(QStringLiteral(TEST_DATA_DIR "/dorados/") + nombre);
+    const QString esperado =
+        golden.open(QIODevice::ReadOnly) ? QString::fromUtf8(golden.readAll()) : QString();
+    const QString volcado = doc.Volcar();
+    if (volcado != esperado) {
+        QFile f(nombre);
+        if (f.open(QIODevice::WriteOnly))
+            f.write(volcado.toUtf8());
+        ADD_FAILURE() << "el volcado difiere de dorados/" << nombre.toStdString()
+                      << "; el obtenido quedó en "
+                      << QDir::current().filePath(nombre).toStdString();
+    }
+}
 
 class ImprimiblesTest : public ComprobantesTest
 {
@@ -156,6 +175,28 @@ TEST_F(ImprimiblesTest, ImportesEnLetrasYNumeros)
         EXPECT_EQ(PesosEnLetras(v), c.letras);
         EXPECT_EQ(ImporteConSigno(v), c.numeros);
     }
+}
+
+// Two designs item by item: the receipt with its application table and the loan's discount
+// authorization with its months and detail of values.
+TEST_F(ImprimiblesTest, DisenosContraDorados)
+{
+    Informes::TSalidaInstalada instalada(salida);
+    // Their first print, whatever the other tests printed.
+    Ejecutar(QStringLiteral("update comprobantes set impreso=0 where id_comprob in ('%1', '%2')")
+                 .arg(Recibo, Prestamo4));
+    TComprobanteReciboGeneral recibo(*mutual, Recibo);
+    recibo.FechaImpresion = QDate(2026, 3, 5);
+    recibo.GuardarPdf("recibo.pdf");
+    TComprobanteOrdenDinero prestamo(*mutual, Prestamo4);
+    prestamo.FechaImpresion = QDate(2004, 10, 15);
+    prestamo.GuardarPdf("prestamo.pdf");
+    ASSERT_EQ(salida.pdfs.size(), 2u);
+    // Only the first copy of the receipt: the others differ in their copy texts.
+    Informes::TDocumento primera = salida.pdfs[0].second;
+    primera.paginas.resize(1);
+    CompararConGolden(primera, "recibo.txt");
+    CompararConGolden(salida.pdfs[1].second, "orden_dinero.txt");
 }
 
 TEST_F(ImprimiblesTest, MesesDeLasCuotas)
