@@ -273,8 +273,8 @@ std::vector<TInforme> TComprobanteOrdenPago::Reportes() const
         b.Alto(164);
         Encabezado(b, QStringLiteral("ORDEN DE PAGO"), 3, f.Hoy(), QStringLiteral("Número.:"),
                    f("NroOrdenPago", i), 136, 10, 10);
-        Par(b, 0, 37, 22, QStringLiteral("Señor/es:"), 170, f("Descripcion", i), 14);
-        Par(b, 0, 44, 22, QStringLiteral("Domicilio:"), 170, f("Domicilio", i), 14);
+        Par(b, 0, 37, 26, QStringLiteral("Señor/es:"), 166, f("Descripcion", i), 14);
+        Par(b, 0, 44, 26, QStringLiteral("Domicilio:"), 166, f("Domicilio", i), 14);
         Par(b, 0, 52, 22, QStringLiteral("CUIT/CUIL:"), 60, f("CUILCUIT", i), 10);
         b.Texto(0, 58, 58, QStringLiteral("Recibimos de ORBELIA la suma de "), Arial(10));
         b.TextoAjustado(58, 58, b.Ancho() - 58, f("ImpLetras", i), Dato(10));
@@ -313,8 +313,8 @@ std::vector<TInforme> TComprobanteReversionBancaria::Reportes() const
         b.Alto(164);
         Encabezado(b, QStringLiteral("NOTA DE DEBITO"), 3, f.Hoy(), QStringLiteral("Número.:"),
                    f("NroReversionBancaria", i), 136, 10, 10);
-        Par(b, 0, 37, 22, QStringLiteral("Señor/es:"), 170, f("Descripcion", i), 14);
-        Par(b, 0, 44, 22, QStringLiteral("Domicilio:"), 170, f("Domicilio", i), 14);
+        Par(b, 0, 37, 26, QStringLiteral("Señor/es:"), 166, f("Descripcion", i), 14);
+        Par(b, 0, 44, 26, QStringLiteral("Domicilio:"), 166, f("Domicilio", i), 14);
         Par(b, 0, 52, 22, QStringLiteral("CUIT/CUIL:"), 60, f("CUILCUIT", i), 10);
         Par(b, 0, 59, 22, QStringLiteral("Código:"), 40, f("NroAnalitica", i), 10);
         b.Texto(0, 65.5, 58, QStringLiteral("Su orden de Reversión Bancaria:"), Arial(10));
