@@ -485,6 +485,11 @@ void TAsignarFormasCobroPago::AsignarForma(int indice)
         MensajeError(e.Mensaje(), Titulo);
     } catch (const EAsignarFormasCobroPagoError &e) {
         MensajeError(e.Mensaje(), Titulo);
+    } catch (const std::exception &e) {
+        // Reading the balances failed: the button's click ends here, with nothing added.
+        MensajeError(
+            ConContexto(QStringLiteral("No se pudo asignar la forma de cobro/pago"), MensajeDe(e)),
+            Titulo);
     }
 }
 

@@ -449,6 +449,29 @@ TEST_F(FormasTest, GrabarPagoDePrestamo)
     mutual->EjecutarEnTransaccion([&] { EXPECT_EQ(vacio.Grabar(id, 7), 6); });
 }
 
+// The balances cannot be read (the connection is gone): the click shows why and adds nothing.
+TEST_F(FormasTest, FallaAlLeerSaldosNoAgregaNada)
+{
+    TAsignarFormasCobroPagoPrestamo p(*mutual);
+    p.Dialogos = &dialogos;
+    p.TipoAnalitica = "SOC";
+    p.IdAnalitica = kSocio;
+    p.Fecha = QDate(2026, 3, 20);
+    p.Asociar();
+    p.FijarTotal(Currency::DesdeEntero(100));
+    const int forma = IndiceForma(p, "001005");
+    const auto antes = p.Renglones.size();
+    bd->Desconectar();
+    dialogos.intentos = {{"20/03/2026", "10"}};
+    p.AsignarForma(forma);
+    bd->Conectar(base->CadenaConexion());
+    ASSERT_EQ(Guion().mensajes.size(), 1u);
+    EXPECT_TRUE(Guion().mensajes[0].texto.startsWith("No se pudo asignar la forma de cobro/pago. "))
+        << Guion().mensajes[0].texto.toStdString();
+    EXPECT_EQ(Guion().mensajes[0].titulo, "Forma de Pago");
+    EXPECT_EQ(p.Renglones.size(), antes);
+}
+
 // A posting that fails half-way leaves nothing of it: the caller's unit is rolled back whole.
 TEST_F(FormasTest, GrabarQueFallaNoDejaNada)
 {
