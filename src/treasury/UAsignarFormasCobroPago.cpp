@@ -2,6 +2,7 @@
 
 #include "core/uFunciones.h"
 #include "data/uRecSet.h"
+#include "treasury/UServicioTesoreria.h"
 
 #include <memory>
 
@@ -217,17 +218,7 @@ void TAsignarFormasCobroPago::CargarFormas()
 {
     Formas.clear();
     try {
-        QString sql = QStringLiteral(
-            "select f.descripcion, ff.id_formulario, f.id_forma_cobropago, "
-            "f.id_cuenta_contable, f.id_tipo_analitica, f.pide_analitica, ff.signo_importe, "
-            "ff.tope_importe, f.comp_derivado, f.nro_derivado_nulo, ff.control_fecha, f.a_orden, "
-            "t.es_cheque, ff.leyenda  from forma_cobropago f join formas_forms ff on "
-            "(ff.id_forma=f.id_forma_cobropago) left join tipo_comprob t on "
-            "(t.id_tipo_comprob=f.comp_derivado)");
-        if (!IdFormulario.isEmpty())
-            sql += QStringLiteral(" where ff.id_formulario=") + CMutual::Q(IdFormulario);
-        sql += QStringLiteral(" order by ff.id_formulario, f.id_forma_cobropago");
-        auto filas = m.Consultar(sql);
+        auto filas = TServicioTesoreria(m).FormasDeFormulario(IdFormulario);
         for (const cRecSet *f = filas.get(); f; f = f->Siguiente()) {
             TFormaOfrecida o;
             o.descripcion = Columna(f, QStringLiteral("descripcion"));
@@ -290,10 +281,7 @@ TAsignarFormasCobroPago::SaldosDeForma(const TFormaOfrecida &forma,
         if (esta)
             continue;
         const QString tipo = Columna(f, QStringLiteral("id_tipo_comprob"));
-        const QString esCheque = m.ValorCacheado(
-            QStringLiteral("ESCHEQUE") + tipo,
-            QStringLiteral("select es_cheque from tipo_comprob where id_tipo_comprob=") +
-                CMutual::Q(tipo));
+        const QString esCheque = TServicioTesoreria(m).EsCheque(tipo);
         TRenglonFormaPago l;
         l.fecha = Fecha;
         l.importe = saldo;
@@ -306,7 +294,7 @@ TAsignarFormasCobroPago::SaldosDeForma(const TFormaOfrecida &forma,
         l.aplComprob = apl;
         l.aplCuota = cuota;
         l.leyenda = Columna(f, QStringLiteral("observaciones"));
-        l.esCheque = m.EsVerdadero(esCheque) ? QStringLiteral("1") : QStringLiteral("0");
+        l.esCheque = esCheque;
         r << l;
     }
     return r;
@@ -372,12 +360,8 @@ QString TAsignarFormasCobroPago::VerificarDerivado(const TFormaOfrecida &forma,
     }
     if (m.ExisteNumeroComprobante(forma.compDerivado, numero, serie))
         return existe;
-    idChequera = m.ConsultarValor(
-        QStringLiteral("select id_chequera  from chequeras where id_tipo_comprob=%1 and "
-                       "id_tipo_analitica=%2 and id_analitica=%3 and letra_serie=%4 and "
-                       "nro_desde<=%5 and nro_hasta>=%5 order by id_chequera limit 1")
-            .arg(CMutual::Q(forma.compDerivado), CMutual::Q(forma.tipoAnalitica),
-                 CMutual::Q(datos.idAnalitica), CMutual::Q(serie), numero));
+    idChequera = TServicioTesoreria(m).ChequeraQueContiene(forma.compDerivado, forma.tipoAnalitica,
+                                                           datos.idAnalitica, serie, numero);
     if (idChequera.isEmpty())
         return QStringLiteral("No existe ninguna chequera que pueda contener el cheque ingresado");
     return QString();
@@ -557,14 +541,9 @@ int TAsignarFormasCobroPago::Grabar(const QString &idComprobante, int primerReng
             c.tipoAlta = altaDerivado;
             derivado = m.AltaComprobante(c);
             if (!l.idChequera.isEmpty())
-                m.Ejecutar(QStringLiteral("update chequeras set cheques_a_mano=1 where "
-                                          "id_chequera=") +
-                           CMutual::Q(l.idChequera));
+                TServicioTesoreria(m).MarcarChequesAMano(l.idChequera);
             if (l.esCheque == QLatin1String("1"))
-                m.Ejecutar(QStringLiteral("insert into cheques_emitidos_analiticas (id_comprob, "
-                                          "id_tipo_analitica, id_analitica) values (%1, %2, %3)")
-                               .arg(CMutual::Q(derivado), CMutual::Q(TipoAnalitica),
-                                    CMutual::Q(IdAnalitica)));
+                TServicioTesoreria(m).RegistrarChequeEmitido(derivado, TipoAnalitica, IdAnalitica);
         }
         TDatosAsiento as;
         as.comprobOrigen = idComprobante;

@@ -3,6 +3,7 @@
 #include "core/uFunciones.h"
 #include "data/uRecSet.h"
 #include "platform/USalidaInformes.h"
+#include "vouchers/UServicioComprobantes.h"
 
 #include <QMap>
 #include <optional>
@@ -223,52 +224,16 @@ QString TComprobanteImprimible::NumeroDe(const cRecSet *c)
 
 QString TComprobanteImprimible::NumeroDeId(const QString &id)
 {
-    auto c = Nucleo.Consultar(QStringLiteral("select *  from comprobantes where id_comprob=") +
-                              CMutual::Q(id));
+    auto c = TServicioComprobantes(Nucleo).Comprobante(id);
     return c ? NumeroDe(c.get()) : QString();
 }
 
 PRecSet TComprobanteImprimible::LeerSocio(const QString &codigo)
 {
-    return Nucleo.Consultar(
-        QStringLiteral("select s.*, d.descripcion as descri, t.descripcion as tipodoc  from "
-                       "socios s left join dependen d on (d.id_analitica=s.iddependencia) left "
-                       "join tipo_documento t on (t.id_tipo_documento=s.id_tipo_documento) where "
-                       "s.id_analitica=") +
-        CMutual::Q(codigo));
+    return TServicioComprobantes(Nucleo).Socio(codigo);
 }
 
 namespace {
-
-// A voucher's applications (query A). Joined: the items a receipt or payment order settles;
-// plain: the instalments a cancellation receipt pays, with their voucher's observations.
-PRecSet Aplicaciones(CMutual &m, const QString &id, bool unida)
-{
-    const QString campos = QStringLiteral(
-        "select c.id_tipo_comprob, c.letra_comprob, c.nro_sucursal, c.nro_comprob, %1 as "
-        "observaciones, a.comprob_origen, a.f_aplicacion, a.cuota, a.debe_haber, "
-        "b.id_cuenta_contable, a.id_cuenta_contable as id_cuenta_contable_aplicada, b.importe, "
-        "a.importe as importe_original  from comprobantes c join asientos a on "
-        "(c.id_comprob=a.comprob_origen) join asientos b on ");
-    QString sql;
-    if (unida)
-        sql = campos.arg(QStringLiteral("a.observaciones")) +
-              QStringLiteral(
-                  "(b.apl_comprob=a.apl_comprob and b.apl_cuota=a.apl_cuota and "
-                  "b.id_cuenta_contable=a.id_cuenta_contable and "
-                  "b.id_tipo_analitica=a.id_tipo_analitica and b.id_analitica=a.id_analitica) "
-                  "where b.comprob_origen=%1 and ifnull(b.id_tipo_analitica,'')<>'' and "
-                  "ifnull(b.id_analitica,'')<>'' and a.apl_comprob=a.comprob_derivado and "
-                  "a.apl_cuota=a.cuota")
-                  .arg(CMutual::Q(id));
-    else
-        sql = campos.arg(QStringLiteral("c.observaciones")) +
-              QStringLiteral("(b.apl_comprob=a.comprob_origen and b.apl_cuota=a.cuota) where "
-                             "b.comprob_origen=%1 and a.comprob_origen<>%1")
-                  .arg(CMutual::Q(id));
-    return m.Consultar(sql +
-                       QStringLiteral(" order by a.comprob_origen, a.cuota, b.id_cuenta_contable"));
-}
 
 QString NumeroFila(CMutual &m, const cRecSet *f)
 {
@@ -305,9 +270,7 @@ void TComprobanteReciboGeneral::CargarDatos()
     d->Importe = Dinero(Col(c.get(), QStringLiteral("importe")));
     d->ImpLetras = PesosEnLetras(d->Importe);
     d->IDUsuario = Col(c.get(), QStringLiteral("id_usuario"));
-    auto ta =
-        Nucleo.Consultar(QStringLiteral("select *  from tipo_analitica where id_tipo_analitica=") +
-                         CMutual::Q(tipo));
+    auto ta = TServicioComprobantes(Nucleo).TipoAnalitica(tipo);
     d->DescripcionTipoAnalitica = Col(ta.get(), QStringLiteral("descripcion"));
     auto an = Nucleo.ObtenerAnalitica(tipo, d->NroAnalitica);
     d->Descripcion = Col(an.get(), QStringLiteral("descripcion"));
@@ -316,7 +279,7 @@ void TComprobanteReciboGeneral::CargarDatos()
     else if (an && an->Tiene(QStringLiteral("cuit")))
         d->CUILCUIT = CuilImpreso(an->Valor(QStringLiteral("cuit")));
 
-    auto filas = Aplicaciones(Nucleo, IdComprobante, true);
+    auto filas = TServicioComprobantes(Nucleo).Aplicaciones(IdComprobante, true);
     for (const cRecSet *f = filas.get(); f; f = f->Siguiente()) {
         TDatosAplicacion a;
         const QString obs = Col(f, QStringLiteral("observaciones"));
@@ -421,9 +384,7 @@ void TComprobanteOrdenPago::CargarComprobante()
     d->IDUsuario = Col(c.get(), QStringLiteral("id_usuario"));
     d->Importe = Dinero(Col(c.get(), QStringLiteral("importe")));
     d->ImpLetras = PesosEnLetras(d->Importe);
-    auto ta =
-        Nucleo.Consultar(QStringLiteral("select *  from tipo_analitica where id_tipo_analitica=") +
-                         CMutual::Q(tipo));
+    auto ta = TServicioComprobantes(Nucleo).TipoAnalitica(tipo);
     d->DescripcionTipoAnalitica = Col(ta.get(), QStringLiteral("descripcion"));
     auto an = Nucleo.ObtenerAnalitica(tipo, d->NroAnalitica);
     d->Descripcion = Col(an.get(), QStringLiteral("descripcion"));
@@ -438,11 +399,10 @@ void TComprobanteOrdenPago::CargarComprobante()
 void TComprobanteOrdenPago::CargarDatos()
 {
     CargarComprobante();
-    auto filas = Aplicaciones(Nucleo, IdComprobante, true);
+    auto filas = TServicioComprobantes(Nucleo).Aplicaciones(IdComprobante, true);
     for (const cRecSet *f = filas.get(); f; f = f->Siguiente())
-        m_datos->CuentaContable = Nucleo.ConsultarValor(
-            QStringLiteral("select descripcion from cuentas_contables where id_cuenta_contable=") +
-            CMutual::Q(Col(f, QStringLiteral("id_cuenta_contable"))));
+        m_datos->CuentaContable = TServicioComprobantes(Nucleo).DescripcionCuenta(
+            Col(f, QStringLiteral("id_cuenta_contable")));
 }
 
 int TComprobanteOrdenPago::Registros(const QString &pipeline) const
@@ -517,9 +477,7 @@ void TComprobanteOrdenDinero::CargarDatos()
 {
     auto d = std::make_unique<TDatosImpresionPrestamo>();
     d->IdComprobante = IdComprobante;
-    auto tasas =
-        Nucleo.Consultar(QStringLiteral("select *  from tasas_prestamo where id_comprob=") +
-                         CMutual::Q(IdComprobante));
+    auto tasas = TServicioComprobantes(Nucleo).TasasPrestamo(IdComprobante);
     d->Importe = Dinero(Col(tasas.get(), QStringLiteral("prestamo")));
     d->ImporteLetras = PesosEnLetras(d->Importe);
     d->CantCuotas = Col(tasas.get(), QStringLiteral("cuotas")).toInt();
@@ -532,10 +490,7 @@ void TComprobanteOrdenDinero::CargarDatos()
     d->IDUsuario = Col(c.get(), QStringLiteral("id_usuario"));
 
     const QString tanaSocio = Nucleo.Definicion(QStringLiteral("TANA_SOCIO"));
-    auto cuota = Nucleo.Consultar(
-        QStringLiteral("select *  from asientos where comprob_derivado=%1 and "
-                       "id_tipo_analitica=%2 and id_analitica=%3 and cuota=1 order by nro_pase")
-            .arg(CMutual::Q(IdComprobante), CMutual::Q(tanaSocio), CMutual::Q(socio)));
+    auto cuota = TServicioComprobantes(Nucleo).PrimeraCuota(IdComprobante, tanaSocio, socio);
     d->ImporteCuota = Dinero(Col(cuota.get(), QStringLiteral("importe")));
     d->ImporteLetrasCuota = PesosEnLetras(d->ImporteCuota);
     const QDate primera = Fecha(Col(cuota.get(), QStringLiteral("f_aplicacion")));
@@ -551,9 +506,7 @@ void TComprobanteOrdenDinero::CargarDatos()
 
     // What was kept from the amount handed over: lines with a concept of their own.
     bool sinDetalle = false;
-    auto lineas = Nucleo.Consultar(
-        QStringLiteral("select *  from asientos where comprob_origen=%1 order by nro_pase")
-            .arg(CMutual::Q(IdComprobante)));
+    auto lineas = TServicioComprobantes(Nucleo).Asientos(IdComprobante);
     for (const cRecSet *l = lineas.get(); l && !sinDetalle; l = l->Siguiente()) {
         const QString obs = Col(l, QStringLiteral("observaciones"));
         const QString derivado = Col(l, QStringLiteral("comprob_derivado"));
@@ -564,9 +517,7 @@ void TComprobanteOrdenDinero::CargarDatos()
         }
         bool agrego = false;
         if (Col(l, QStringLiteral("comprob_origen")) != derivado) {
-            auto der =
-                Nucleo.Consultar(QStringLiteral("select *  from comprobantes where id_comprob=") +
-                                 CMutual::Q(derivado));
+            auto der = TServicioComprobantes(Nucleo).Comprobante(derivado);
             const QString descAna =
                 Nucleo.DescripcionAnalitica(Col(der.get(), QStringLiteral("id_tipo_analitica")),
                                             Col(der.get(), QStringLiteral("id_analitica")));
@@ -683,23 +634,14 @@ void TComprobanteOrdenCompra::CargarDatos()
 {
     auto d = std::make_unique<TDatosImpresionOrdenCompra>();
     d->IdComprobante = IdComprobante;
-    d->DescripcionProveedor = Nucleo.ConsultarValor(
-        QStringLiteral("select p.descripcion  from comprobantes c join planes pl on "
-                       "(pl.idplan=c.id_plan) join proveedores p on "
-                       "(p.id_analitica=pl.id_analitica) where c.id_comprob=") +
-        CMutual::Q(IdComprobante));
+    d->DescripcionProveedor = TServicioComprobantes(Nucleo).ProveedorDeOrden(IdComprobante);
     const QString tanaSocio = Nucleo.Definicion(QStringLiteral("TANA_SOCIO"));
-    auto tasas =
-        Nucleo.Consultar(QStringLiteral("select *  from tasas_prestamo where id_comprob=") +
-                         CMutual::Q(IdComprobante));
+    auto tasas = TServicioComprobantes(Nucleo).TasasPrestamo(IdComprobante);
     if (tasas) {
         d->Importe = Dinero(Col(tasas.get(), QStringLiteral("prestamo")));
         d->CantCuotas = Col(tasas.get(), QStringLiteral("cuotas")).toInt();
     } else {
-        auto lineas = Nucleo.Consultar(
-            QStringLiteral("select importe  from asientos where comprob_origen=%1 and "
-                           "debe_haber='D' and id_tipo_analitica=%2")
-                .arg(CMutual::Q(IdComprobante), CMutual::Q(tanaSocio)));
+        auto lineas = TServicioComprobantes(Nucleo).CuotasDebe(IdComprobante, tanaSocio);
         for (const cRecSet *l = lineas.get(); l; l = l->Siguiente()) {
             d->Importe += Dinero(Col(l, QStringLiteral("importe")));
             ++d->CantCuotas;
@@ -713,10 +655,7 @@ void TComprobanteOrdenCompra::CargarDatos()
     const QString socio = Col(c.get(), QStringLiteral("id_analitica"));
     d->IDUsuario = Col(c.get(), QStringLiteral("id_usuario"));
 
-    auto cuota = Nucleo.Consultar(
-        QStringLiteral("select *  from asientos where comprob_derivado=%1 and "
-                       "id_tipo_analitica=%2 and id_analitica=%3 and cuota=1 order by nro_pase")
-            .arg(CMutual::Q(IdComprobante), CMutual::Q(tanaSocio), CMutual::Q(socio)));
+    auto cuota = TServicioComprobantes(Nucleo).PrimeraCuota(IdComprobante, tanaSocio, socio);
     d->ImporteCuota = Dinero(Col(cuota.get(), QStringLiteral("importe")));
     d->ImporteLetrasCuota = ImporteEnLetras(d->ImporteCuota);
     const QDate primera = Fecha(Col(cuota.get(), QStringLiteral("f_aplicacion")));
@@ -817,9 +756,7 @@ void TComprobantePrestacionFija::CargarDatos()
     bool usarInicial = true;
     TPeriodo elegido;
     if (OnElegirImporte) {
-        auto filas = Nucleo.Consultar(QStringLiteral("select periodo, importe  from planes_periodo "
-                                                     "where id_comprob=%1 order by periodo")
-                                          .arg(CMutual::Q(IdComprobante)));
+        auto filas = TServicioComprobantes(Nucleo).ImportesPorPeriodo(IdComprobante);
         QList<TAsignacionImportePeriodo> pasos;
         std::optional<Currency> anterior;
         for (const cRecSet *f = filas.get(); f; f = f->Siguiente()) {
@@ -841,11 +778,7 @@ void TComprobantePrestacionFija::CargarDatos()
     if (!Emitir)
         return;
 
-    auto planes =
-        Nucleo.Consultar(QStringLiteral("select ps.*, p.descripcion  from planes_socio ps "
-                                        "join planes p on (ps.id_plan=p.idplan) where "
-                                        "ps.id_comprob=") +
-                         CMutual::Q(IdComprobante));
+    auto planes = TServicioComprobantes(Nucleo).PlanesDeComprobante(IdComprobante);
     for (const cRecSet *f = planes.get(); f; f = f->Siguiente()) {
         TDatosImpresionPrestacionFija pg = comun;
         pg.DescripcionPlan = Col(f, QStringLiteral("descripcion"));
@@ -861,20 +794,15 @@ void TComprobantePrestacionFija::CargarDatos()
         } else {
             // A later amount: the print is not counted, and the page starts at that period.
             ContarImpresion = false;
-            pg.Importe = Dinero(Nucleo.ConsultarValor(
-                QStringLiteral("select importe  from planes_periodo where id_comprob=%1 and "
-                               "periodo=%2")
-                    .arg(CMutual::Q(IdComprobante), CMutual::Q(elegido.Texto()))));
+            pg.Importe = Dinero(
+                TServicioComprobantes(Nucleo).ImporteDePeriodo(IdComprobante, elegido.Texto()));
             pg.FechaInicio = FechaATexto(QDate(elegido.Anio(), elegido.Mes(), 1));
         }
         // The words follow the amount printed, also when a later amount was chosen.
         pg.ImporteLetras = PesosEnLetras(pg.Importe);
         m_paginas.push_back(pg);
     }
-    auto novedades = Nucleo.Consultar(
-        QStringLiteral("select n.*, p.descripcion  from novedades_prestaciones n join planes p on "
-                       "(n.id_plan=p.idplan) where n.id_comprob=") +
-        CMutual::Q(IdComprobante));
+    auto novedades = TServicioComprobantes(Nucleo).NovedadesDeComprobante(IdComprobante);
     for (const cRecSet *f = novedades.get(); f; f = f->Siguiente()) {
         TDatosImpresionPrestacionFija pg = comun;
         pg.DescripcionPlan = Col(f, QStringLiteral("descripcion"));
@@ -951,7 +879,7 @@ void TComprobanteReciboCancelacion::CargarDatos()
     d->Legajo = Col(s.get(), QStringLiteral("legajo"));
     d->CUIL = CuilImpreso(Col(s.get(), QStringLiteral("cuil")));
 
-    auto filas = Aplicaciones(Nucleo, IdComprobante, false);
+    auto filas = TServicioComprobantes(Nucleo).Aplicaciones(IdComprobante, false);
     const auto clave = [](const cRecSet *f) {
         return Col(f, QStringLiteral("comprob_origen")) + QLatin1Char('|') +
                Col(f, QStringLiteral("cuota"));
