@@ -201,6 +201,42 @@ TEST_F(FormasTest, LasFormasTraenSignoTopeControlYLeyendaDeLaPantalla)
     EXPECT_EQ(CrearAsignarFormas("TAsignarOtraCosa", *mutual), nullptr);
 }
 
+// Each variant by its class name: the side of a positive line, its captions and its screen; the
+// annulment of cheques carries no payee and no analytic of its own.
+TEST_F(FormasTest, VariantesPorNombre)
+{
+    struct Caso
+    {
+        const char *nombre, *lado, *contrario, *dialogo, *titulo, *formulario;
+    } casos[] = {
+        {"TAsignarFormasCobroPagoOrdenes", "D", "H", "Cobranza", "Forma de Cobro", "15"},
+        {"TAsignarFormasCobroPagoGastos", "H", "D", "Pago", "Forma de Pago", "8"},
+        {"TAsignarFormasAnulacionCheques", "H", "D", "Anulación", "Forma de Anulación", "75"},
+        {"TAsignarFormasCobroPagoPrestamo", "H", "D", "Pago", "Forma de Pago", "100"},
+    };
+    ASSERT_EQ(NombresAsignarFormas().size(), 4);
+    for (const Caso &k : casos) {
+        SCOPED_TRACE(k.nombre);
+        auto v = CrearAsignarFormas(k.nombre, *mutual);
+        ASSERT_NE(v, nullptr);
+        v->AOrdenDe = "ALGUIEN";
+        v->TipoAnalitica = "BCO";
+        v->IdAnalitica = kBanco;
+        v->Asociar();
+        EXPECT_EQ(v->DebeHaber, k.lado);
+        EXPECT_EQ(v->DebeHaberContrario, k.contrario);
+        EXPECT_EQ(v->TituloDialogo, k.dialogo);
+        EXPECT_EQ(v->Titulo, k.titulo);
+        EXPECT_EQ(v->IdFormulario, k.formulario);
+        EXPECT_FALSE(v->Formas.isEmpty());
+        EXPECT_EQ(v->ContPosterior, "POS");
+        const bool sinDestinatario = QString(k.nombre) == "TAsignarFormasCobroPagoGastos" ||
+                                     QString(k.nombre) == "TAsignarFormasAnulacionCheques";
+        EXPECT_EQ(v->AOrdenDe.isEmpty(), sinDestinatario);
+        EXPECT_EQ(v->IdAnalitica.isEmpty(), QString(k.nombre) == "TAsignarFormasAnulacionCheques");
+    }
+}
+
 TEST_F(FormasTest, SinTotalNoSeAsignaNada)
 {
     c->FijarFormulario("901");
