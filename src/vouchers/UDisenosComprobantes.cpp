@@ -4,6 +4,7 @@
 #include "vouchers/UComprobanteImprimible.h"
 
 #include "platform/UCodigoBarras.h"
+#include "platform/UMedidaTexto.h"
 
 using namespace Informes;
 
@@ -42,7 +43,13 @@ void Encabezado(TBanda &b, const QString &titulo, double yTitulo, const QString 
 {
     b.TextoAjustado(0, 0, 45, kNombreMutual, Arial(8), Alineacion::Centro, 10);
     b.Texto(0, 10.5, 45, kMatricula, Arial(8), Alineacion::Centro);
-    b.Texto(0, yTitulo, b.Ancho(), titulo, Arial(16, true), Alineacion::Centro);
+    // A title too long for the width between the heading and the date goes on two lines there.
+    if (yTitulo + AltoLinea(Arial(16, true)) > 13.5 &&
+        AnchoTexto(titulo, Arial(16, true)) > 2 * (xDerecha - b.Ancho() / 2))
+        b.TextoAjustado(47, yTitulo, xDerecha - 49, titulo, Arial(16, true), Alineacion::Centro,
+                        13);
+    else
+        b.Texto(0, yTitulo, b.Ancho(), titulo, Arial(16, true), Alineacion::Centro);
     // Room for the longest label, "Orden Nro.:".
     const double etiqueta =
         std::max(puntos >= 12 ? 19.0 : 16.0, (puntos >= 12 ? 2.0 : 1.75) * etiquetaNumero.size());

@@ -347,7 +347,8 @@ TEST_F(ImprimiblesTest, OrdenDeCompraSinTasas)
     auto docs = Imprimir(oc);
     ASSERT_EQ(docs.size(), 2u);
     const QString orden = Todo(docs[0]);
-    EXPECT_TRUE(orden.contains("ORDEN DE COMPRA PARA EL COMERCIO"));
+    // The long title on two lines beside the heading, clear of the date.
+    EXPECT_TRUE(orden.contains("ORDEN DE COMPRA | PARA EL COMERCIO")) << orden.toStdString();
     EXPECT_TRUE(orden.contains("OC S 0001-00000021/01"));
     EXPECT_TRUE(orden.contains("3 cuotas de $ 50.00"));
     EXPECT_TRUE(orden.contains("(3 cuotas de CINCUENTA cada una)"));
