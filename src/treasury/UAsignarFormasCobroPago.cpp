@@ -4,6 +4,7 @@
 #include "data/uRecSet.h"
 #include "treasury/UServicioTesoreria.h"
 
+#include <QRegularExpression>
 #include <memory>
 
 namespace {
@@ -21,10 +22,14 @@ Currency ImporteDe(const QString &texto)
 }
 
 // A typed amount; nothing when it is not a number.
+// A typed amount in whole cents; nothing when it is not a number or has more than two
+// decimals (what a line posts is what the totals add).
 std::optional<Currency> LeerImporte(const QString &texto)
 {
+    static const QRegularExpression importe(
+        QStringLiteral("^[+-]?(\\d+([.,]\\d{0,2})?|[.,]\\d{1,2})$"));
     const QString t = texto.trimmed();
-    if (t.isEmpty())
+    if (!importe.match(t).hasMatch())
         return std::nullopt;
     return Currency::DesdeTexto(t);
 }

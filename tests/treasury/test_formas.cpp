@@ -264,7 +264,8 @@ TEST_F(FormasTest, ImporteSegunSignoYTope)
         {"001001", {"600", "-1", "0", "500"}, 3, "500.00"},
         {"001007", {"-150", "10", "0", "-50"}, 3, "-50.00"},
         {"001007", {"-100"}, 0, "-100.00"},
-        {"001008", {"0", "abc", "-7.5"}, 2, "-7.50"},
+        {"001008", {"0", "abc", "1.005", "1e3", "-7.5"}, 4, "-7.50"},
+        {"001008", {".5"}, 0, "0.50"},
     };
     for (const Caso &k : casos) {
         SCOPED_TRACE(k.forma.toStdString() + " " + k.intentos.join(' ').toStdString());
@@ -541,11 +542,12 @@ TEST_F(FormasTest, ModificarRenglon)
     c->AsignarForma(Forma("001007"));
     ASSERT_EQ(c->Renglones.size(), 1);
     Guion().Limpiar();
-    dialogos.importes = {"80", "-150", "x", "-90"};
+    dialogos.importes = {"80", "-150", "x", "-90.001", "-90"};
     c->ModificarForma(0);
     EXPECT_EQ(Errores(), QStringList({"Cobranza: El signo del importe es incorrecto",
                                       "Cobranza: El importe ingresado es mayor que el importe "
                                       "máximo para esta forma de cobro/pago",
+                                      "Cobranza: El valor en Importe no es válido",
                                       "Cobranza: El valor en Importe no es válido"}));
     EXPECT_FALSE(dialogos.cobranza->mostrarNumero);
     EXPECT_EQ(c->Renglones[0].importe, Currency::DesdeEntero(-90));
