@@ -21,7 +21,6 @@ Currency ImporteDe(const QString &texto)
     return Currency::DesdeTexto(texto).value_or(Currency());
 }
 
-// A typed amount; nothing when it is not a number.
 // A typed amount in whole cents; nothing when it is not a number or has more than two
 // decimals (what a line posts is what the totals add).
 std::optional<Currency> LeerImporte(const QString &texto)
