@@ -663,6 +663,7 @@ CREATE TABLE planes_socio (
   importe_inicial decimal(12,2) DEFAULT NULL,
   suspendido tinyint DEFAULT 0,
   reemplazado tinyint DEFAULT 0,
+  id_comprob_ant varchar(12) DEFAULT NULL,
   KEY ix_planes_socio_socio (id_socio, id_plan),
   KEY ix_planes_socio_plan (id_plan),
   KEY ix_planes_socio_comprob (id_comprob)
@@ -884,4 +885,5 @@ INSERT INTO versiones (version, script) VALUES
   (2, '0002-versiones.sql'),
   (3, '0003-secuencias.sql'),
   (4, '0004-usuarios-pass.sql'),
-  (5, '0005-socios-telefonos.sql');
+  (5, '0005-socios-telefonos.sql'),
+  (6, '0006-planes-socio-anterior.sql');

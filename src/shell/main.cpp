@@ -9,6 +9,7 @@
 #include "rules/URegistroReglas.h"
 #include "shell/UAplicacion.h"
 #include "shell/UArranque.h"
+#include "treasury/URegistroTesoreria.h"
 #include "ui/UDialogosQt.h"
 #include "ui/UImpresionQt.h"
 
@@ -24,6 +25,7 @@ static void RegistrarAreas()
     RegistrarReglas();
     RegistrarContabilidad();
     RegistrarSaldos();
+    RegistrarTesoreria();
 }
 
 int main(int argc, char **argv)

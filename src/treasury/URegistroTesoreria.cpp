@@ -1,0 +1,36 @@
+#include "treasury/URegistroTesoreria.h"
+
+#include "treasury/UAsignarFormasCobroPago.h"
+#include "ui/UController.h"
+
+namespace {
+
+// A variant of the assignment as a controller of the factory: the screen that creates it by
+// name reaches the assignment with dynamic_cast<TAsignarFormasCobroPago *>.
+template <class T> class TControladorFormas : public TController, public T
+{
+public:
+    TControladorFormas() : T(*MutualActual()) {}
+};
+
+template <class T> void Registrar(const QString &nombre)
+{
+    // Without the run's service object (before the main window creates it) there is nothing
+    // the controller could work on.
+    TControllerFactory::Registrar(nombre, [nombre]() -> TController * {
+        if (!MutualActual())
+            throw EControllerFactoryError(
+                QStringLiteral("No existe el controlador %1").arg(nombre));
+        return new TControladorFormas<T>();
+    });
+}
+
+} // namespace
+
+void RegistrarTesoreria()
+{
+    Registrar<TAsignarFormasCobroPagoOrdenes>(QStringLiteral("TAsignarFormasCobroPagoOrdenes"));
+    Registrar<TAsignarFormasCobroPagoGastos>(QStringLiteral("TAsignarFormasCobroPagoGastos"));
+    Registrar<TAsignarFormasAnulacionCheques>(QStringLiteral("TAsignarFormasAnulacionCheques"));
+    Registrar<TAsignarFormasCobroPagoPrestamo>(QStringLiteral("TAsignarFormasCobroPagoPrestamo"));
+}
