@@ -182,10 +182,10 @@ INSERT INTO tipo_comprob_estado_cuenta (id_tipo_comprob, acumular, ignorar_descr
 -- ---------------------------------------------------------------- tipos de analítica y cuentas
 
 INSERT INTO tipo_analitica (id_tipo_analitica, descripcion, nombre_tabla) VALUES
-('SOC', 'Socios', 'socios'),
-('DEP', 'Dependencias', 'dependen'),
-('BCO', 'Bancos', 'bancos'),
-('PRV', 'Proveedores', 'proveedores'),
+('SOC', 'Socio', 'socios'),
+('DEP', 'Dependencia', 'dependen'),
+('BCO', 'Banco', 'bancos'),
+('PRV', 'Proveedor', 'proveedores'),
 ('NIN', 'Sin analítica', NULL);
 
 -- Plan de cuentas: analítica por defecto y tipo de depuración (C saldo igual a 0, D distinto de 0,

@@ -886,4 +886,5 @@ INSERT INTO versiones (version, script) VALUES
   (3, '0003-secuencias.sql'),
   (4, '0004-usuarios-pass.sql'),
   (5, '0005-socios-telefonos.sql'),
-  (6, '0006-planes-socio-anterior.sql');
+  (6, '0006-planes-socio-anterior.sql'),
+  (7, '0007-tipos-analitica-singular.sql');

@@ -49,7 +49,7 @@ TEST_F(SaldosTest, ElSaldoDeCadaCuentaEsDebeMenosHaber)
                                                "00100004 Cargas Anticipadas de Cobranza -30.00"}));
     EXPECT_EQ(c.Total(), Currency::DesdeCentavos(4000));
     EXPECT_EQ(c.ArgumentosDetalle(1, TPresentacion::Viejo, true),
-              QStringList({"00100004", "Cargas Anticipadas de Cobranza", "Socios", s, "PEREZ, ANA",
+              QStringList({"00100004", "Cargas Anticipadas de Cobranza", "Socio", s, "PEREZ, ANA",
                            "SOC", "V", "1"}));
     EXPECT_EQ(c.ArgumentosDetalle(0, TPresentacion::Completo, false).mid(6),
               QStringList({"P", "0"}));
@@ -80,8 +80,8 @@ TEST_F(SaldosTest, CadaVarianteEmpiezaEnSuTipoDeAnalitica)
     for (const TTipoAnalitica &t : c.Tipos())
         tipos << t.id + "=" + t.descripcion + "@" + t.tabla;
     // The type "without analytic" is not offered.
-    EXPECT_EQ(tipos, QStringList({"BCO=Bancos@bancos", "DEP=Dependencias@dependen",
-                                  "PRV=Proveedores@proveedores", "SOC=Socios@socios"}));
+    EXPECT_EQ(tipos, QStringList({"BCO=Banco@bancos", "DEP=Dependencia@dependen",
+                                  "PRV=Proveedor@proveedores", "SOC=Socio@socios"}));
     try {
         c.SeleccionarTipoAnalitica("NIN");
         ADD_FAILURE() << "a type not listed was selected";
@@ -127,7 +127,7 @@ TEST_F(SaldosTest, LaVarianteSocioTrabajaSobreElSocioActivo)
 
 TEST_F(SaldosTest, ElDetalleLeeOchoParametros)
 {
-    const QStringList completos = {"00100001",   "Deudores", "Socios", "00190001",
+    const QStringList completos = {"00100001",   "Deudores", "Socio", "00190001",
                                    "PEREZ, ANA", "SOC",      "R",      "1"};
     const std::pair<QStringList, bool> casos[] = {
         {completos, true},
@@ -160,7 +160,7 @@ TEST_F(SaldosTest, DeudaPagadaYDeudaConPagoParcial)
     Pago(s, a, 10000, QDate(2025, 3, 10), "Pago A");
     Pago(s, b, 4000, QDate(2025, 3, 10), "Pago B");
     TDetalleSaldos d(*mutual,
-                     TParametrosDetalle::Leer({Def("CC_DPRESTAMO"), "Deudores", "Socios", s,
+                     TParametrosDetalle::Leer({Def("CC_DPRESTAMO"), "Deudores", "Socio", s,
                                                "GOMEZ, LUIS", "SOC", "P", "0"}),
                      kHoy);
     d.CargarTiposConCuota();
@@ -231,7 +231,7 @@ TEST_F(SaldosTest, LoSaldadoYLoDepuradoQuedanAfuera)
     EXPECT_EQ(todas.last().idDepuracion, "7");
     TDetalleSaldos d(
         *mutual,
-        TParametrosDetalle::Leer({f.cuenta, "Deudores", "Socios", s, "DIAZ, EVA", "SOC", "P", "1"}),
+        TParametrosDetalle::Leer({f.cuenta, "Deudores", "Socio", s, "DIAZ, EVA", "SOC", "P", "1"}),
         kHoy);
     d.Cargar();
     EXPECT_EQ(TextoDetalle(d.Filas().last()),

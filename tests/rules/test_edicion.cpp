@@ -403,8 +403,8 @@ TEST_F(Edicion, ResumenDeLaRegla)
               std::nullopt);
     EXPECT_EQ(e->ResumenRegla(r),
               QStringList({"SI ", "(Deuda total) > 0", "Y (Débito autorizado) = 1",
-                           "ENTONCES ASIGNAR", "(Deuda morosa)*0.5 A Dependencias",
-                           "(Deuda total) A Bancos-Banco D'Ángelo"}));
+                           "ENTONCES ASIGNAR", "(Deuda morosa)*0.5 A Dependencia",
+                           "(Deuda total) A Banco-Banco D'Ángelo"}));
 }
 
 TEST_F(Edicion, GrabarEsUnaUnidadQueNoCambiaNadaSiFalla)
@@ -549,7 +549,7 @@ TEST_F(EdicionDemo, LeeLosJuegosDeLaDemostracionYNoEscribeNadaSinCambios)
     ASSERT_FALSE(galicia.isEmpty());
     EXPECT_EQ(e.ResumenRegla(banco),
               QStringList({"SI ", "(Débito autorizado) = 1", "Y (Tiene CBU) = 1",
-                           "ENTONCES ASIGNAR", "(Deuda total) A Bancos-" + galicia}));
+                           "ENTONCES ASIGNAR", "(Deuda total) A Banco-" + galicia}));
     EXPECT_FALSE(e.HayCambios());
     const QString antes = Valor1("select group_concat(id_operando, ':', referencias order by "
                                  "id_operando) from operandos_reglas");

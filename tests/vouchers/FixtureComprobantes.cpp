@@ -52,7 +52,6 @@ void ComprobantesTest::SetUpTestSuite()
     CrearBase();
     g_script.clear();
     const QString s = Socio;
-    Sql("update tipo_analitica set descripcion='Socio' where id_tipo_analitica='SOC'");
     Sql("insert into dependen (id_analitica, descripcion) values ('00490001', 'MINISTERIO DE "
         "SALUD')");
     Sql("insert into socios (id_analitica, apellido, nombre, descripcion, legajo, cuil, "

@@ -325,7 +325,7 @@ TEST_F(ImprimiblesTest, OrdenDePagoYReversion)
     EXPECT_TRUE(t.contains("Señor/es: | LIBRERIA CENTRAL"));
     EXPECT_TRUE(t.contains("Domicilio: | Av. Corrientes 1234"));
     EXPECT_TRUE(t.contains("Recibimos de ORBELIA la suma de  | Pesos CINCUENTA |"));
-    EXPECT_TRUE(t.contains("Pago de | Proveedores | Proveedores | 00500001 | LIBRERIA CENTRAL | "
+    EXPECT_TRUE(t.contains("Pago de | Proveedores | Proveedor | 00500001 | LIBRERIA CENTRAL | "
                            "$ 50.00"))
         << t.toStdString();
     EXPECT_TRUE(t.contains("Resmas de papel"));

@@ -97,7 +97,7 @@ TEST_F(PantallasSaldos, LaConsultaDeCobranzaBuscaYMuestraLosSaldos)
     auto f = Abrir("TConsultarSaldosCobranza");
     EXPECT_EQ(f->windowTitle(), "Saldo de Cuentas Corrientes");
     auto *tipo = Control<QComboBox>(f.get(), "cbTipo");
-    EXPECT_EQ(tipo->currentText(), "Socios");
+    EXPECT_EQ(tipo->currentText(), "Socio");
     EXPECT_TRUE(tipo->isEnabled());
     EXPECT_FALSE(Control<QWidget>(f.get(), "gbDetalle")->isEnabled());
 
@@ -124,7 +124,7 @@ TEST_F(PantallasSaldos, LaConsultaDeCobranzaBuscaYMuestraLosSaldos)
         EXPECT_TRUE(volcado.contains(QString::fromUtf8(texto))) << texto;
 
     // Another type leaves nothing looked at.
-    tipo->setCurrentIndex(tipo->findText("Bancos"));
+    tipo->setCurrentIndex(tipo->findText("Banco"));
     emit tipo->activated(tipo->currentIndex());
     EXPECT_TRUE(Control<QLineEdit>(f.get(), "txtCodigo")->text().isEmpty());
     EXPECT_TRUE(Filas(f.get(), "lvSaldos").isEmpty());
@@ -256,7 +256,7 @@ TEST_F(PantallasSaldos, ElDetalleExigeSusOchoParametros)
 {
     TfrmSaldoDetalle d;
     d.AsignarMutual(mutual.get());
-    const QStringList seis = {"00100001", "Deudores", "Socios", "00190001", "X", "SOC"};
+    const QStringList seis = {"00100001", "Deudores", "Socio", "00190001", "X", "SOC"};
     try {
         d.Preparar(seis);
         ADD_FAILURE() << "opened with six parameters";
@@ -267,7 +267,7 @@ TEST_F(PantallasSaldos, ElDetalleExigeSusOchoParametros)
     const QString s = ConDeudas();
     QString pedido;
     TfrmSaldoDetalle::InformacionComprobante = [&](QWidget *, const QString &id) { pedido = id; };
-    d.Preparar({"00100001", "Deudores", "Socios", s, "GOMEZ, LUIS", "SOC", "R", "0"});
+    d.Preparar({"00100001", "Deudores", "Socio", s, "GOMEZ, LUIS", "SOC", "R", "0"});
     d.show();
     auto *lv = Control<QTreeWidget>(&d, "lvSaldoDetalle");
     EXPECT_FALSE(Control<QWidget>(&d, "txtDesde")->isEnabled());

@@ -139,7 +139,7 @@ TEST_F(PantallasReglas, ArbolYPaneles)
     Elegir(regla);
     EXPECT_EQ(Control<QLineEdit>(f.get(), "txtOrdenRegla")->text(), "1");
     EXPECT_EQ(Control<QPlainTextEdit>(f.get(), "txtResumen")->toPlainText(),
-              "SI \n(Deuda total) > 100\nENTONCES ASIGNAR\n(Deuda morosa)*0.5 A Dependencias");
+              "SI \n(Deuda total) > 100\nENTONCES ASIGNAR\n(Deuda morosa)*0.5 A Dependencia");
     Elegir(regla->child(0)->child(0));
     EXPECT_EQ(Control<QLineEdit>(f.get(), "txtIzquierda")->text(), "(Deuda total)");
     EXPECT_EQ(Control<QComboBox>(f.get(), "cbOperador")->currentText(), ">");
@@ -148,7 +148,7 @@ TEST_F(PantallasReglas, ArbolYPaneles)
     Elegir(regla->child(1)->child(0));
     EXPECT_EQ(Control<QLineEdit>(f.get(), "txtExpresion")->text(), "(Deuda morosa)*0.5");
     EXPECT_EQ(Control<QComboBox>(f.get(), "cbTipo")->currentText(), "Sueldo");
-    EXPECT_EQ(Control<QComboBox>(f.get(), "cbTipoAnalitica")->currentText(), "Dependencias");
+    EXPECT_EQ(Control<QComboBox>(f.get(), "cbTipoAnalitica")->currentText(), "Dependencia");
     EXPECT_EQ(Control<QLineEdit>(f.get(), "txtDelta")->text(), "0");
 
     // The tree's menu.
@@ -203,12 +203,12 @@ TEST_F(PantallasReglas, CrearUnJuegoCompletoYGrabarlo)
     tipo->setCurrentIndex(tipo->findText("Banco"));
     emit tipo->activated(tipo->currentIndex());
     auto *tipoAna = Control<QComboBox>(f.get(), "cbTipoAnalitica");
-    tipoAna->setCurrentIndex(tipoAna->findText("Bancos"));
+    tipoAna->setCurrentIndex(tipoAna->findText("Banco"));
     Control<QLineEdit>(f.get(), "txtAnalitica")->setText("00100001");
     // Choosing "Sueldo" takes the employers' type and clears the analytic.
     tipo->setCurrentIndex(tipo->findText("Sueldo"));
     emit tipo->activated(tipo->currentIndex());
-    EXPECT_EQ(tipoAna->currentText(), "Dependencias");
+    EXPECT_EQ(tipoAna->currentText(), "Dependencia");
     EXPECT_TRUE(Control<QLineEdit>(f.get(), "txtAnalitica")->text().isEmpty());
     Control<QLineEdit>(f.get(), "txtDelta")->setText("3");
 
