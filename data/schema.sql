@@ -860,7 +860,7 @@ CREATE TABLE forma_cobropago (
   id_tipo_analitica varchar(6) DEFAULT NULL,
   pide_analitica char(1) DEFAULT 'N',
   comp_derivado varchar(6) DEFAULT NULL,
-  nro_derivado_nulo tinyint NOT NULL DEFAULT 0,
+  nro_derivado_nulo tinyint DEFAULT NULL,
   definida tinyint NOT NULL DEFAULT 1,
   a_orden tinyint NOT NULL DEFAULT 0,
   PRIMARY KEY (id_forma_cobropago)
@@ -884,4 +884,5 @@ INSERT INTO versiones (version, script) VALUES
   (2, '0002-versiones.sql'),
   (3, '0003-secuencias.sql'),
   (4, '0004-usuarios-pass.sql'),
-  (5, '0005-socios-telefonos.sql');
+  (5, '0005-socios-telefonos.sql'),
+  (6, '0006-formas-derivado-nulo.sql');

@@ -9,6 +9,7 @@
 #include "rules/URegistroReglas.h"
 #include "shell/UAplicacion.h"
 #include "shell/UArranque.h"
+#include "tables/URegistroTablas.h"
 #include "ui/UDialogosQt.h"
 #include "ui/UImpresionQt.h"
 
@@ -24,6 +25,7 @@ static void RegistrarAreas()
     RegistrarReglas();
     RegistrarContabilidad();
     RegistrarSaldos();
+    RegistrarTablas();
 }
 
 int main(int argc, char **argv)
