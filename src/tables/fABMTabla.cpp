@@ -2,6 +2,7 @@
 
 #include "core/uFunciones.h"
 #include "platform/UDialogos.h"
+#include "tables/fTeclado.h"
 #include "ui/UCursorEspera.h"
 #include "ui/UFallos.h"
 #include "ui/UListaReporte.h"
@@ -13,6 +14,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -72,6 +74,12 @@ TfrmABMTabla::TfrmABMTabla(const QString &caption, QList<TPaginaABM> paginas, QW
 TfrmABMTabla::~TfrmABMTabla()
 {
     DesconectarDeHijos(this);
+}
+
+void TfrmABMTabla::keyPressEvent(QKeyEvent *e)
+{
+    if (!EnterPulsaBoton(this, e))
+        TNewForm::keyPressEvent(e);
 }
 
 CMutual &TfrmABMTabla::Mutual() const

@@ -75,6 +75,7 @@ public slots:
     void CancelarClick();
 
 protected:
+    void keyPressEvent(QKeyEvent *e) override;
     // What the subclasses add: an edit in progress kept before a save; values beyond the
     // fields; what else shows a record just shown; a field the user changed.
     virtual void AntesDeGrabar() {}

@@ -1,6 +1,7 @@
 #include "tables/fAsignaciones.h"
 
 #include "core/uFunciones.h"
+#include "tables/fTeclado.h"
 #include "ui/UCursorEspera.h"
 #include "ui/UFallos.h"
 #include "ui/UListaReporte.h"
@@ -8,6 +9,7 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -28,7 +30,8 @@ QTreeWidget *Lista(const QString &nombre, QWidget *padre)
 {
     auto *lv = new QTreeWidget(padre);
     lv->setObjectName(nombre);
-    PrepararListaReporte(lv, {QStringLiteral("Código"), QStringLiteral("Descripción")}, {80, 200});
+    PrepararListaReporte(lv, {QStringLiteral("Código"), QStringLiteral("Descripción")}, {70, 230});
+    lv->setMinimumWidth(320);
     return lv;
 }
 
@@ -84,12 +87,18 @@ TfrmDosListas::TfrmDosListas(const QString &caption, const QString &textoLibres,
     // A double click moves the item, as the buttons do.
     connect(m_libres, &QTreeWidget::itemDoubleClicked, this, &TfrmDosListas::AsignarClick);
     connect(m_asignados, &QTreeWidget::itemDoubleClicked, this, &TfrmDosListas::QuitarClick);
-    resize(640, 460);
+    resize(780, 500);
 }
 
 TfrmDosListas::~TfrmDosListas()
 {
     DesconectarDeHijos(this);
+}
+
+void TfrmDosListas::keyPressEvent(QKeyEvent *e)
+{
+    if (!EnterPulsaBoton(this, e))
+        TNewForm::keyPressEvent(e);
 }
 
 CMutual &TfrmDosListas::Mutual() const

@@ -33,6 +33,7 @@ public slots:
     void CancelarClick();
 
 protected:
+    void keyPressEvent(QKeyEvent *e) override;
     CMutual &Mutual() const;
     virtual TDosListas *Listas() = 0;
     virtual void GrabarListas() = 0;
