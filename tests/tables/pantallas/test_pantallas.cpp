@@ -346,3 +346,222 @@ TEST_F(PantallasTablas, CadaFormularioDaDeAltaYModifica)
         EXPECT_FALSE(Habilitado(f.get(), "btnEliminar"));
     }
 }
+
+TEST_F(PantallasTablas, DependenciaFechasYPorcentajes)
+{
+    Ejecutar("insert into dependen (id_analitica, descripcion, nro_dependencia, domicilio, "
+             "porcent_aprob, porcent_descuento, gastos_fijos, gastos_porcent, vgac, "
+             "lim_sup_descuento, lim_inf_descuento, importe_minimo, minimo_anulacion_nivel, "
+             "f_deposito_sueldo, f_tent_corte, habilitada, periodo_deshabilitada) values "
+             "('00109001', 'Legislatura', '1', 'Perú 130', 0.6, 0.125, 1, 0, 0, 100, 1, 1, 1, "
+             "'2004-03-05', 'P+1', 0, '200403')");
+    auto f = Abrir("TfrmABMDependencias");
+    Seleccionar(f.get(), "lvLista", "00109001");
+    EXPECT_EQ(Texto(f.get(), "txtPorcentajeAprobacion"), "60.00");
+    EXPECT_EQ(Texto(f.get(), "txtPorcentajeDescuento"), "12.50");
+    EXPECT_EQ(Texto(f.get(), "txtDepositoSueldo"), "05/03/2004");
+    // The cut date's row shows its days and direction; the sending row is edited and saved
+    // without leaving it.
+    Seleccionar(f.get(), "lvFechas", "Corte");
+    EXPECT_EQ(Texto(f.get(), "txtDias"), "1");
+    EXPECT_EQ(Texto(f.get(), "cbDireccion"), "después del comienzo del mes");
+    Seleccionar(f.get(), "lvFechas", "Envio de información");
+    EXPECT_EQ(Texto(f.get(), "txtDias"), "");
+    Poner(f.get(), "txtDias", "5");
+    Poner(f.get(), "cbDireccion", "antes del fin del mes");
+    Click(f.get(), "btnGrabar");
+    EXPECT_TRUE(Guion().mensajes.empty()) << Guion().Textos().join("|").toStdString();
+    EXPECT_EQ(Valor1("select concat_ws('|', f_tent_corte, f_tent_envio, habilitada, "
+                     "ifnull(periodo_deshabilitada, 'NULL'), porcent_aprob) from dependen "
+                     "where id_analitica='00109001'"),
+              "P+1|F-5|1|NULL|0.6000");
+
+    // A description another employer has is refused, with the reason.
+    Click(f.get(), "btnNuevo");
+    Poner(f.get(), "txtDescripcion", "LEGISLATURA");
+    for (const auto &[c, v] : TCampos{{"txtNumero", "2"},
+                                      {"txtDomicilio", "x"},
+                                      {"txtDepositoSueldo", "01/01/2005"},
+                                      {"txtGastosFijos", "0"},
+                                      {"txtGastosPorcentuales", "0"},
+                                      {"txtPorcentajeDescuento", "0"},
+                                      {"txtLimiteSuperior", "0"},
+                                      {"txtLimiteInferior", "0"},
+                                      {"txtGastosCancelacion", "0"},
+                                      {"txtPorcentajeAprobacion", "0"},
+                                      {"txtImporteMinimo", "0"},
+                                      {"txtMinimoAnulacionNivel", "0"}})
+        Poner(f.get(), c, v);
+    Click(f.get(), "btnGrabar");
+    EXPECT_EQ(Guion().Textos(), QStringList({"No se pudo dar de alta el registro. Ya existe una "
+                                             "dependencia con la descripción \"LEGISLATURA\""}));
+    EXPECT_EQ(Valor1("select count(*) from dependen where descripcion='legislatura'"), "1");
+}
+
+TEST_F(PantallasTablas, BancoSinCobranzaYFormaSinDerivado)
+{
+    Ejecutar("insert into bancos (id_analitica, descripcion, gestiona_cobranza, path_envio, "
+             "procesador_cobranza) values ('00109001', 'Banco', 0, 'C:\\\\viejo', 'OTRO')");
+    auto b = Abrir("TfrmABMBancos");
+    Seleccionar(b.get(), "lvLista", "00109001");
+    EXPECT_FALSE(Habilitado(b.get(), "gbCobranza"));
+    EXPECT_EQ(Texto(b.get(), "txtPathEnvio"), "");
+    EXPECT_EQ(Texto(b.get(), "cbProcesador"), "[Ninguno]");
+    Poner(b.get(), "rgGestionaCobranza", "Si");
+    EXPECT_TRUE(Habilitado(b.get(), "gbCobranza"));
+    // The folder chooser gives the path typed in.
+    Guion().archivos.push_back("/srv/envio");
+    Click(b.get(), "btnPathEnvio");
+    EXPECT_EQ(Texto(b.get(), "txtPathEnvio"), "/srv/envio");
+
+    auto f = Abrir("TfrmABMFormasCobroPago");
+    Click(f.get(), "btnNuevo");
+    EXPECT_EQ(Texto(f.get(), "cbComprobanteDerivado"), "[Ninguno]");
+    EXPECT_FALSE(Habilitado(f.get(), "rgNumeraLuego"));
+    Poner(f.get(), "txtDescripcion", "Vale");
+    Poner(f.get(), "cbCuentaContable", "Caja");
+    Poner(f.get(), "rgAsignacionAnalitica", "Pide");
+    Poner(f.get(), "rgAOrden", "No");
+    EXPECT_TRUE(Habilitado(f.get(), "btnGrabar"));
+    const int i = Control<QComboBox>(f.get(), "cbComprobanteDerivado")->count() - 1;
+    Poner(f.get(), "cbComprobanteDerivado",
+          Control<QComboBox>(f.get(), "cbComprobanteDerivado")->itemText(i));
+    EXPECT_TRUE(Habilitado(f.get(), "rgNumeraLuego"));
+    EXPECT_FALSE(Habilitado(f.get(), "btnGrabar"));
+    Poner(f.get(), "rgNumeraLuego", "Si");
+    EXPECT_TRUE(Habilitado(f.get(), "btnGrabar"));
+}
+
+TEST_F(PantallasTablas, FormasPorOpcion)
+{
+    auto f = Abrir("TfrmFormasCobroPagoPorOpcion");
+    auto *opcion = Control<QComboBox>(f.get(), "cbOpcion");
+    ASSERT_GT(opcion->count(), 0);
+    const QString id = opcion->currentData().toString();
+    Ejecutar("delete from formas_forms where id_formulario=" + id);
+    Click(f.get(), "btnCancelar");
+    auto *asignadas = Control<QTreeWidget>(f.get(), "lvAsignadas");
+    ASSERT_EQ(asignadas->topLevelItemCount(), 0);
+    EXPECT_FALSE(Habilitado(f.get(), "btnAsignar"));
+    Seleccionar(f.get(), "lvNoAsignadas", "001001");
+    Click(f.get(), "btnAsignar");
+    ASSERT_EQ(asignadas->topLevelItemCount(), 1);
+    EXPECT_TRUE(Habilitado(f.get(), "cbSigno"));
+    EXPECT_FALSE(Habilitado(f.get(), "btnGrabar"));
+    Poner(f.get(), "cbSigno", "Positivo");
+    Poner(f.get(), "txtTope", "25");
+    Poner(f.get(), "cbControlFecha", "Igual");
+    Poner(f.get(), "txtLeyenda", "Caja D'Ñu");
+    // A negative limit with "Positivo" is refused and the previous limit returns.
+    Guion().Limpiar();
+    Poner(f.get(), "txtTope", "-10");
+    ASSERT_EQ(Guion().Textos(), QStringList({"El importe ingresado es inválido"}));
+    EXPECT_EQ(Guion().mensajes[0].titulo, "001001");
+    EXPECT_EQ(Texto(f.get(), "txtTope"), "25.00");
+    ASSERT_TRUE(Habilitado(f.get(), "btnGrabar"));
+    Click(f.get(), "btnGrabar");
+    EXPECT_EQ(Valor1("select concat_ws('|', id_forma, signo_importe, tope_importe, control_fecha, "
+                     "leyenda) from formas_forms where id_formulario=" +
+                     id),
+              "001001|P|25.00|IGU|Caja D'Ñu");
+    // Out and back again before saving: nothing to write.
+    Seleccionar(f.get(), "lvAsignadas", "001001");
+    Click(f.get(), "btnQuitar");
+    Seleccionar(f.get(), "lvNoAsignadas", "001001");
+    Click(f.get(), "btnAsignar");
+    EXPECT_EQ(asignadas->topLevelItem(0)->data(0, Qt::UserRole).toString(), "IGNOR");
+    // Opened again, the legend is edited; Enter in the field keeps it.
+    f->Preparar({});
+    Seleccionar(f.get(), "lvAsignadas", "001001");
+    EXPECT_EQ(Texto(f.get(), "txtLeyenda"), "Caja D'Ñu");
+    Poner(f.get(), "txtLeyenda", "Caja D'Ñu 2");
+    Click(f.get(), "btnGrabar");
+    EXPECT_EQ(Valor1("select leyenda from formas_forms where id_formulario=" + id), "Caja D'Ñu 2");
+}
+
+TEST_F(PantallasTablas, DependenciasPorLugar)
+{
+    Ejecutar("insert into dependen (id_analitica, descripcion) values ('00109101', 'Dep D''Ñ'), "
+             "('00109102', 'Otra')");
+    auto f = Abrir("TfrmABMDependenciasPorLugarInstalacion");
+    auto *lugar = Control<QComboBox>(f.get(), "cbLugar");
+    lugar->setEditText("Ñ'");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Control<QTreeWidget>(f.get(), "lvNoAsignadas")->topLevelItemCount(), 0);
+    lugar->setEditText("Ñ'1");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Control<QTreeWidget>(f.get(), "lvNoAsignadas")->topLevelItemCount(),
+              Valor1("select count(*) from dependen").toInt());
+    Seleccionar(f.get(), "lvNoAsignadas", "Dep D'Ñ", 1);
+    Click(f.get(), "btnAsignar");
+    Click(f.get(), "btnGrabar");
+    EXPECT_EQ(Valor1("select concat(idlugarinstal, '|', iddependen) from dependen_lugar"),
+              "Ñ'1|00109101");
+    f->Preparar({});
+    EXPECT_GE(lugar->findText("Ñ'1"), 0);
+    Poner(f.get(), "cbLugar", "Ñ'1");
+    Seleccionar(f.get(), "lvAsignadas", "00109101");
+    Click(f.get(), "btnQuitar");
+    Click(f.get(), "btnGrabar");
+    EXPECT_EQ(Valor1("select count(*) from dependen_lugar"), "0");
+    EXPECT_TRUE(Guion().mensajes.empty()) << Guion().Textos().join("|").toStdString();
+}
+
+TEST_F(PantallasTablas, EnterPulsaElBotonEnfocadoYNadaDesdeUnCampo)
+{
+    auto f = Abrir("TfrmABMTiposSocio");
+    const int antes = Control<QTreeWidget>(f.get(), "lvLista")->topLevelItemCount();
+    Click(f.get(), "btnNuevo");
+    Poner(f.get(), "txtDescripcion", "Por teclado");
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    Control<QWidget>(f.get(), "txtDescripcion")->setFocus();
+    QCoreApplication::sendEvent(f.get(), &enter);
+    EXPECT_TRUE(Guion().mensajes.empty());
+    Control<QWidget>(f.get(), "btnGrabar")->setFocus();
+    QCoreApplication::sendEvent(f.get(), &enter);
+    EXPECT_EQ(Guion().Textos(), QStringList({"Se ha dado el alta correctamente"}));
+    EXPECT_EQ(Control<QTreeWidget>(f.get(), "lvLista")->topLevelItemCount(), antes + 1);
+}
+
+TEST_F(PantallasTablas, LasOpcionesAbrenSusFormularios)
+{
+    // Tables: every option but the checkbooks' (another area's); suppliers: its "ABM".
+    TCategoriaTablas tablas;
+    for (const TOpcion &o : TCategoriaTablas::Tabla())
+        EXPECT_EQ(tablas.Form(o.IdForm) != nullptr, o.IdForm != 52) << o.IdForm;
+    EXPECT_EQ(tablas.Form(30)->metaObject()->className(), QString("TfrmABMTabla"));
+    TCategoriaProveedores proveedores;
+    ASSERT_NE(proveedores.Form(41), nullptr);
+    EXPECT_EQ(proveedores.Form(41)->windowTitle(), "ABM de Proveedores");
+}
+
+TEST_F(PantallasTablas, LosBotonesDelSocioAbrenSusTablas)
+{
+    TfrmABMSocios socio;
+    socio.Preparar({"511", "0"});
+    socio.show();
+    QCoreApplication::processEvents();
+    for (const char *b : {"btnLocalidades", "btnTiposDocumento", "btnMotivosAlta"})
+        EXPECT_FALSE(Control<QWidget>(&socio, b)->isHidden()) << b;
+    // A document type added from the member form is offered at once.
+    QString titulo;
+    AlAbrirseModal([&](QWidget *w) {
+        titulo = w->windowTitle();
+        Click(w, "btnNuevo");
+        Poner(w, "txtDescripcion", "Pasaporte D'Ñ");
+        Poner(w, "txtCodigoBancoGalicia", "PA");
+        Click(w, "btnGrabar");
+        Click(w, "btnSalir");
+    });
+    Click(&socio, "btnTiposDocumento");
+    EXPECT_EQ(titulo, "ABM de Tipos de Documento");
+    EXPECT_GE(Control<QComboBox>(&socio, "cbTipoDocumento")->findText("Pasaporte D'Ñ"), 0);
+    // The localities' button opens its form on the localities' tab.
+    int pestania = -1;
+    AlAbrirseModal([&](QWidget *w) {
+        pestania = Control<QTabBar>(w, "tcTablas")->currentIndex();
+        Click(w, "btnSalir");
+    });
+    Click(&socio, "btnLocalidades");
+    EXPECT_EQ(pestania, 2);
+}
