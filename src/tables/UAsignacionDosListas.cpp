@@ -109,6 +109,29 @@ void TDosListas::Grabar(TNucleo &nucleo, const TPasos &pasos)
 
 namespace {
 
+// Every record of a list (code and description) as an item, and the assigned ones' codes taken
+// out of them with their descriptions.
+QList<TItemAsignacion> Items(const cRecSet *f, const QString &clave)
+{
+    QList<TItemAsignacion> l;
+    for (; f; f = f->Siguiente())
+        l.append({Valor(f, clave),
+                  Valor(f, QStringLiteral("descripcion")),
+                  TEstadoAsignacion::Ignorar,
+                  {},
+                  {}});
+    return l;
+}
+
+TItemAsignacion Tomar(QList<TItemAsignacion> &todas, const QString &id)
+{
+    TItemAsignacion item{id, id, TEstadoAsignacion::Ignorar, {}, {}};
+    for (int i = 0; i < todas.size(); ++i)
+        if (todas[i].id == id)
+            item.texto = todas.takeAt(i).texto;
+    return item;
+}
+
 const QString kSigno = QStringLiteral("signo_importe");
 const QString kTope = QStringLiteral("tope_importe");
 const QString kControl = QStringLiteral("control_fecha");
@@ -169,13 +192,8 @@ void TEdicionFormasPorOpcion::Elegir(int indice, const TAlFallarCarga &alFallar)
         return;
     QList<TItemAsignacion> todas;
     try {
-        auto r = m.Consultar(TablaReferencia(TTablaRef::FormasCobroPago).consultaLista);
-        for (const cRecSet *f = r.get(); f; f = f->Siguiente())
-            todas.append({Valor(f, QStringLiteral("id_forma_cobropago")),
-                          Valor(f, QStringLiteral("descripcion")),
-                          TEstadoAsignacion::Ignorar,
-                          {},
-                          {}});
+        auto r = TServicioTablas(m).Listar(TTablaRef::FormasCobroPago);
+        todas = Items(r.get(), QStringLiteral("id_forma_cobropago"));
     } catch (const std::exception &e) {
         alFallar(QStringLiteral("No se pudieron buscar las formas de cobro/pago"), e);
         return;
@@ -185,11 +203,7 @@ void TEdicionFormasPorOpcion::Elegir(int indice, const TAlFallarCarga &alFallar)
         auto r = m.Consultar(QStringLiteral("select *  from formas_forms where id_formulario=") +
                              ComillasSQL(m_opciones[m_opcion].valor));
         for (const cRecSet *f = r.get(); f; f = f->Siguiente()) {
-            const QString id = Valor(f, QStringLiteral("id_forma"));
-            TItemAsignacion item{id, id, TEstadoAsignacion::Ignorar, {}, {}};
-            for (int i = 0; i < todas.size(); ++i)
-                if (todas[i].id == id)
-                    item.texto = todas.takeAt(i).texto;
+            TItemAsignacion item = Tomar(todas, Valor(f, QStringLiteral("id_forma")));
             const auto tope = Currency::DesdeTexto(Valor(f, kTope));
             item.datos = ComoDatos({Valor(f, kSigno), tope ? tope->Texto(2) : Valor(f, kTope),
                                     Valor(f, kControl), Valor(f, kLeyenda)});
@@ -299,12 +313,7 @@ bool TEdicionDependenciasPorLugar::Elegir(const QString &lugar, const TAlFallarC
     QList<TItemAsignacion> todas;
     try {
         auto r = TServicioTablas(m).Listar(TTablaRef::Dependencias);
-        for (const cRecSet *f = r.get(); f; f = f->Siguiente())
-            todas.append({Valor(f, QStringLiteral("id_analitica")),
-                          Valor(f, QStringLiteral("descripcion")),
-                          TEstadoAsignacion::Ignorar,
-                          {},
-                          {}});
+        todas = Items(r.get(), QStringLiteral("id_analitica"));
     } catch (const std::exception &e) {
         alFallar(QStringLiteral("No se pudieron buscar las dependencias"), e);
         return true;
@@ -315,12 +324,7 @@ bool TEdicionDependenciasPorLugar::Elegir(const QString &lugar, const TAlFallarC
             QStringLiteral("select iddependen  from dependen_lugar where idlugarinstal=") +
             ComillasSQL(lugar));
         for (const cRecSet *f = r.get(); f; f = f->Siguiente()) {
-            const QString id = Valor(f, QStringLiteral("iddependen"));
-            TItemAsignacion item{id, id, TEstadoAsignacion::Ignorar, {}, {}};
-            for (int i = 0; i < todas.size(); ++i)
-                if (todas[i].id == id)
-                    item.texto = todas.takeAt(i).texto;
-            asignadas.append(item);
+            asignadas.append(Tomar(todas, Valor(f, QStringLiteral("iddependen"))));
         }
     } catch (const std::exception &e) {
         alFallar(QStringLiteral("No se pudieron buscar las dependencias del Lugar de Instalación"),

@@ -2,7 +2,6 @@
 
 #include "core/uFunciones.h"
 #include "platform/UDialogos.h"
-#include "tables/fTeclado.h"
 #include "ui/UCursorEspera.h"
 #include "ui/UFallos.h"
 #include "ui/UListaReporte.h"
@@ -29,15 +28,6 @@
 
 namespace {
 
-QPushButton *Boton(const QString &texto, const QString &nombre, QWidget *padre)
-{
-    auto *b = new QPushButton(texto, padre);
-    b->setObjectName(nombre);
-    // Enter in a field never presses a button by itself.
-    b->setAutoDefault(false);
-    return b;
-}
-
 QToolButton *Puntos(const QString &nombre, QWidget *padre)
 {
     auto *b = new QToolButton(padre);
@@ -63,31 +53,10 @@ QList<QRadioButton *> Radios(const QWidget *grupo)
 } // namespace
 
 TfrmABMTabla::TfrmABMTabla(const QString &caption, QList<TPaginaABM> paginas, QWidget *padre)
-    : TNewForm(padre), m_paginas(std::move(paginas))
+    : TfrmBaseTablas(caption, padre), m_paginas(std::move(paginas))
 {
-    setWindowTitle(caption);
-    setModal(true);
     Construir();
     ActualizarAcciones();
-}
-
-TfrmABMTabla::~TfrmABMTabla()
-{
-    DesconectarDeHijos(this);
-}
-
-void TfrmABMTabla::keyPressEvent(QKeyEvent *e)
-{
-    if (!EnterPulsaBoton(this, e))
-        TNewForm::keyPressEvent(e);
-}
-
-CMutual &TfrmABMTabla::Mutual() const
-{
-    CMutual *m = m_mutual ? m_mutual : MutualActual();
-    if (!m)
-        throw EMutualError(QStringLiteral("No hay conexión con la base de datos"));
-    return *m;
 }
 
 TEdicionTabla *TfrmABMTabla::Edicion() const
@@ -198,11 +167,11 @@ void TfrmABMTabla::Construir()
     }
 
     auto *botones = new QHBoxLayout;
-    m_btnNuevo = Boton(QStringLiteral("Nuevo"), QStringLiteral("btnNuevo"), this);
-    m_btnGrabar = Boton(QStringLiteral("Grabar"), QStringLiteral("btnGrabar"), this);
-    m_btnCancelar = Boton(QStringLiteral("Cancelar"), QStringLiteral("btnCancelar"), this);
-    m_btnEliminar = Boton(QStringLiteral("Eliminar"), QStringLiteral("btnEliminar"), this);
-    auto *salir = Boton(QStringLiteral("Salir"), QStringLiteral("btnSalir"), this);
+    m_btnNuevo = Boton(QStringLiteral("Nuevo"), QStringLiteral("btnNuevo"));
+    m_btnGrabar = Boton(QStringLiteral("Grabar"), QStringLiteral("btnGrabar"));
+    m_btnCancelar = Boton(QStringLiteral("Cancelar"), QStringLiteral("btnCancelar"));
+    m_btnEliminar = Boton(QStringLiteral("Eliminar"), QStringLiteral("btnEliminar"));
+    auto *salir = Boton(QStringLiteral("Salir"), QStringLiteral("btnSalir"));
     for (QPushButton *b : {m_btnNuevo, m_btnGrabar, m_btnCancelar, m_btnEliminar})
         botones->addWidget(b);
     botones->addStretch(1);
@@ -465,8 +434,13 @@ void TfrmABMTabla::SeleccionCambiada()
         return;
     QTreeWidgetItem *item = ItemSeleccionado(m_lista);
     const int indice = item ? m_lista->indexOfTopLevelItem(item) : -1;
+    MostrarLeido([this, indice] { return Edicion()->Seleccionar(indice); });
+}
+
+void TfrmABMTabla::MostrarLeido(const std::function<TValores()> &leer)
+{
     try {
-        MostrarCampos(Edicion()->Seleccionar(indice));
+        MostrarCampos(leer());
         for (const QString &aviso : Edicion()->Avisos())
             MensajeError(aviso, windowTitle());
     } catch (const ERegistroNoEncontrado &e) {
@@ -519,17 +493,8 @@ void TfrmABMTabla::GrabarClick()
 
 void TfrmABMTabla::CancelarClick()
 {
-    if (!Edicion())
-        return;
-    try {
-        MostrarCampos(Edicion()->Cancelar());
-    } catch (const ERegistroNoEncontrado &e) {
-        MensajeError(e.Mensaje(), windowTitle());
-        MostrarCampos({});
-    } catch (const std::exception &e) {
-        MostrarFallo(this, PaginaActual().noLeido, e);
-        MostrarCampos({});
-    }
+    if (Edicion())
+        MostrarLeido([this] { return Edicion()->Cancelar(); });
 }
 
 void TfrmABMTabla::AbrirFormDe(const TCampoForm &c)
@@ -538,7 +503,7 @@ void TfrmABMTabla::AbrirFormDe(const TCampoForm &c)
     if (!form)
         return;
     if (auto *tabla = qobject_cast<TfrmABMTabla *>(form.get()))
-        tabla->AsignarMutual(m_mutual);
+        tabla->AsignarMutual(MutualAsignado());
     form->Preparar({c.argumentoForm});
     form->exec();
     // The list it feeds shows what was added or renamed there.

@@ -6,9 +6,10 @@
 // A form of several tables (countries, provinces, localities) shows one tab per table.
 
 #include "tables/UEdicionTabla.h"
-#include "ui/UNewForm.h"
+#include "tables/fBaseTablas.h"
 
 #include <QHash>
+#include <functional>
 #include <memory>
 
 class QFormLayout;
@@ -56,17 +57,14 @@ struct TPaginaABM
     QHash<QString, QString> noCargadas; // by column: "No se pudieron buscar ..." of its list
 };
 
-class TfrmABMTabla : public TNewForm
+class TfrmABMTabla : public TfrmBaseTablas
 {
     Q_OBJECT
 public:
     TfrmABMTabla(const QString &caption, QList<TPaginaABM> paginas, QWidget *padre = nullptr);
-    ~TfrmABMTabla() override;
 
     // The first argument chooses the tab of a form of several tables (a non-number: the first).
     bool Preparar(const QStringList &argumentos) override;
-    // The service object used (the run's one when not set).
-    void AsignarMutual(CMutual *mutual) { m_mutual = mutual; }
     TEdicionTabla *Edicion() const;
 
 public slots:
@@ -75,14 +73,12 @@ public slots:
     void CancelarClick();
 
 protected:
-    void keyPressEvent(QKeyEvent *e) override;
     // What the subclasses add: an edit in progress kept before a save; values beyond the
     // fields; what else shows a record just shown; a field the user changed.
     virtual void AntesDeGrabar() {}
     virtual void Completar(TValores &) const {}
     virtual void AlMostrar(const TValores &) {}
     virtual void AlCambiar(const QString &) {}
-    CMutual &Mutual() const;
     QWidget *Editor(const QString &columna) const;
     QFormLayout *Grupo(const QString &nombre) const;
     TValores Campos() const;
@@ -99,13 +95,14 @@ private:
     void LlenarLista();
     void MostrarCampos(const TValores &v);
     void SeleccionCambiada();
+    // Shows a record read again, telling what went wrong with it.
+    void MostrarLeido(const std::function<TValores()> &leer);
     void AbrirFormDe(const TCampoForm &c);
     const TPaginaABM &PaginaActual() const { return m_paginas[m_pagina]; }
 
     QList<TPaginaABM> m_paginas;
     QList<std::shared_ptr<TEdicionTabla>> m_ediciones;
     int m_pagina = 0;
-    CMutual *m_mutual = nullptr;
     bool m_llenando = false; // the form fills its controls: their signals are not the user's
 
     QTabBar *m_pestanias = nullptr;

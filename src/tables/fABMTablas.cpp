@@ -82,57 +82,88 @@ QList<TCampoForm> Cobranza(const QString &grupo, const QString &pestania)
 
 // ---- the forms that keep only a description ----
 
+namespace {
+
+struct TTextosSimple
+{
+    TTablaRef tabla;
+    const char *caption;
+    const char *lista;
+    const char *noEncontrado;
+    const char *noLeido;
+};
+
+const TTextosSimple kSimples[] = {
+    {TTablaRef::ConceptosDescuento, "ABM de Conceptos de Descuento",
+     "No se pudieron buscar los conceptos de descuento",
+     "No se encontró el concepto de descuento %1", "No se pudo buscar el concepto de descuento"},
+    {TTablaRef::MotivosAlta, "ABM de Motivos de Alta", "No se pudieron buscar los motivos de alta",
+     "No se encontró el motivo de alta %1", "No se pudo buscar el motivo de alta"},
+    {TTablaRef::TiposSocio, "ABM de Tipos de Socio", "No se pudieron buscar los tipos de socio",
+     "No se encontró el tipo de socio %1", "No se pudo buscar el tipo de socio"},
+    {TTablaRef::EstadosSocios, "ABM de Estados de Socios", "No se pudieron buscar los estados",
+     "No se encontró el estado de socio %1", "No se pudo buscar el estado de socio"},
+    {TTablaRef::Formularios, "ABM de Formularios", "No se pudieron buscar los formularios",
+     "No se encontró el formulario %1", "No se pudo buscar el formulario"},
+    {TTablaRef::TiposEmpleado, "ABM de Tipos de Empleado",
+     "No se pudieron buscar los tipos de empleado", "No se encontró el tipo de empleado %1",
+     "No se pudo buscar el tipo de empleado"},
+};
+
+const TTextosSimple &TextosSimple(TTablaRef t)
+{
+    for (const TTextosSimple &s : kSimples)
+        if (s.tabla == t)
+            return s;
+    return kSimples[0];
+}
+
+QString CaptionSimple(TTablaRef t)
+{
+    return QString::fromUtf8(TextosSimple(t).caption);
+}
+
+TPaginaABM PaginaSimple(TTablaRef t)
+{
+    const TTextosSimple &s = TextosSimple(t);
+    return Simple(t, s.lista, s.noEncontrado, s.noLeido);
+}
+
+} // namespace
+
 TfrmABMConceptosDescuento::TfrmABMConceptosDescuento(QWidget *padre)
-    : TfrmABMTabla(
-          QStringLiteral("ABM de Conceptos de Descuento"),
-          {Simple(TTablaRef::ConceptosDescuento, "No se pudieron buscar los conceptos de descuento",
-                  "No se encontró el concepto de descuento %1",
-                  "No se pudo buscar el concepto de descuento")},
-          padre)
+    : TfrmABMTabla(CaptionSimple(TTablaRef::ConceptosDescuento),
+                   {PaginaSimple(TTablaRef::ConceptosDescuento)}, padre)
 {
 }
 
 TfrmABMMotivosAlta::TfrmABMMotivosAlta(QWidget *padre)
-    : TfrmABMTabla(
-          QStringLiteral("ABM de Motivos de Alta"),
-          {Simple(TTablaRef::MotivosAlta, "No se pudieron buscar los motivos de alta",
-                  "No se encontró el motivo de alta %1", "No se pudo buscar el motivo de alta")},
-          padre)
+    : TfrmABMTabla(CaptionSimple(TTablaRef::MotivosAlta), {PaginaSimple(TTablaRef::MotivosAlta)},
+                   padre)
 {
 }
 
 TfrmABMTiposSocio::TfrmABMTiposSocio(QWidget *padre)
-    : TfrmABMTabla(
-          QStringLiteral("ABM de Tipos de Socio"),
-          {Simple(TTablaRef::TiposSocio, "No se pudieron buscar los tipos de socio",
-                  "No se encontró el tipo de socio %1", "No se pudo buscar el tipo de socio")},
-          padre)
+    : TfrmABMTabla(CaptionSimple(TTablaRef::TiposSocio), {PaginaSimple(TTablaRef::TiposSocio)},
+                   padre)
 {
 }
 
 TfrmABMEstadosSocios::TfrmABMEstadosSocios(QWidget *padre)
-    : TfrmABMTabla(
-          QStringLiteral("ABM de Estados de Socios"),
-          {Simple(TTablaRef::EstadosSocios, "No se pudieron buscar los estados",
-                  "No se encontró el estado de socio %1", "No se pudo buscar el estado de socio")},
-          padre)
+    : TfrmABMTabla(CaptionSimple(TTablaRef::EstadosSocios),
+                   {PaginaSimple(TTablaRef::EstadosSocios)}, padre)
 {
 }
 
 TfrmABMFormularios::TfrmABMFormularios(QWidget *padre)
-    : TfrmABMTabla(QStringLiteral("ABM de Formularios"),
-                   {Simple(TTablaRef::Formularios, "No se pudieron buscar los formularios",
-                           "No se encontró el formulario %1", "No se pudo buscar el formulario")},
+    : TfrmABMTabla(CaptionSimple(TTablaRef::Formularios), {PaginaSimple(TTablaRef::Formularios)},
                    padre)
 {
 }
 
 TfrmABMTiposEmpleado::TfrmABMTiposEmpleado(QWidget *padre)
-    : TfrmABMTabla(QStringLiteral("ABM de Tipos de Empleado"),
-                   {Simple(TTablaRef::TiposEmpleado, "No se pudieron buscar los tipos de empleado",
-                           "No se encontró el tipo de empleado %1",
-                           "No se pudo buscar el tipo de empleado")},
-                   padre)
+    : TfrmABMTabla(CaptionSimple(TTablaRef::TiposEmpleado),
+                   {PaginaSimple(TTablaRef::TiposEmpleado)}, padre)
 {
 }
 

@@ -1,7 +1,6 @@
 #include "tables/fAsignaciones.h"
 
 #include "core/uFunciones.h"
-#include "tables/fTeclado.h"
 #include "ui/UCursorEspera.h"
 #include "ui/UFallos.h"
 #include "ui/UListaReporte.h"
@@ -18,14 +17,6 @@
 
 namespace {
 
-QPushButton *Boton(const QString &texto, const QString &nombre, QWidget *padre)
-{
-    auto *b = new QPushButton(texto, padre);
-    b->setObjectName(nombre);
-    b->setAutoDefault(false);
-    return b;
-}
-
 QTreeWidget *Lista(const QString &nombre, QWidget *padre)
 {
     auto *lv = new QTreeWidget(padre);
@@ -39,10 +30,8 @@ QTreeWidget *Lista(const QString &nombre, QWidget *padre)
 
 TfrmDosListas::TfrmDosListas(const QString &caption, const QString &textoLibres,
                              const QString &textoAsignados, QStringList mensajes, QWidget *padre)
-    : TNewForm(padre), m_mensajes(std::move(mensajes))
+    : TfrmBaseTablas(caption, padre), m_mensajes(std::move(mensajes))
 {
-    setWindowTitle(caption);
-    setModal(true);
     auto *principal = new QVBoxLayout(this);
     m_arriba = new QVBoxLayout;
     principal->addLayout(m_arriba);
@@ -54,8 +43,8 @@ TfrmDosListas::TfrmDosListas(const QString &caption, const QString &textoLibres,
     listas->addWidget(m_libres, 1, 0);
     listas->addWidget(m_asignados, 1, 2);
     auto *medio = new QVBoxLayout;
-    m_btnAsignar = Boton(QStringLiteral(">>"), QStringLiteral("btnAsignar"), this);
-    m_btnQuitar = Boton(QStringLiteral("<<"), QStringLiteral("btnQuitar"), this);
+    m_btnAsignar = Boton(QStringLiteral(">>"), QStringLiteral("btnAsignar"));
+    m_btnQuitar = Boton(QStringLiteral("<<"), QStringLiteral("btnQuitar"));
     medio->addStretch(1);
     medio->addWidget(m_btnAsignar);
     medio->addWidget(m_btnQuitar);
@@ -65,9 +54,9 @@ TfrmDosListas::TfrmDosListas(const QString &caption, const QString &textoLibres,
     m_abajo = new QVBoxLayout;
     principal->addLayout(m_abajo);
     auto *botones = new QHBoxLayout;
-    m_btnGrabar = Boton(QStringLiteral("Grabar"), QStringLiteral("btnGrabar"), this);
-    auto *cancelar = Boton(QStringLiteral("Cancelar"), QStringLiteral("btnCancelar"), this);
-    auto *salir = Boton(QStringLiteral("Salir"), QStringLiteral("btnSalir"), this);
+    m_btnGrabar = Boton(QStringLiteral("Grabar"), QStringLiteral("btnGrabar"));
+    auto *cancelar = Boton(QStringLiteral("Cancelar"), QStringLiteral("btnCancelar"));
+    auto *salir = Boton(QStringLiteral("Salir"), QStringLiteral("btnSalir"));
     botones->addWidget(m_btnGrabar);
     botones->addWidget(cancelar);
     botones->addStretch(1);
@@ -88,25 +77,6 @@ TfrmDosListas::TfrmDosListas(const QString &caption, const QString &textoLibres,
     connect(m_libres, &QTreeWidget::itemDoubleClicked, this, &TfrmDosListas::AsignarClick);
     connect(m_asignados, &QTreeWidget::itemDoubleClicked, this, &TfrmDosListas::QuitarClick);
     resize(780, 500);
-}
-
-TfrmDosListas::~TfrmDosListas()
-{
-    DesconectarDeHijos(this);
-}
-
-void TfrmDosListas::keyPressEvent(QKeyEvent *e)
-{
-    if (!EnterPulsaBoton(this, e))
-        TNewForm::keyPressEvent(e);
-}
-
-CMutual &TfrmDosListas::Mutual() const
-{
-    CMutual *m = m_mutual ? m_mutual : MutualActual();
-    if (!m)
-        throw EMutualError(QStringLiteral("No hay conexión con la base de datos"));
-    return *m;
 }
 
 int TfrmDosListas::Asignado() const

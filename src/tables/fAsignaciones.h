@@ -5,7 +5,7 @@
 // the means per screen, the editors of the selected assignment.
 
 #include "tables/UAsignacionDosListas.h"
-#include "ui/UNewForm.h"
+#include "tables/fBaseTablas.h"
 
 #include <memory>
 
@@ -16,15 +16,13 @@ class QPushButton;
 class QTreeWidget;
 class QVBoxLayout;
 
-class TfrmDosListas : public TNewForm
+class TfrmDosListas : public TfrmBaseTablas
 {
     Q_OBJECT
 public:
     // mensajes: what could not be done in each pass of "Grabar" (deletions, then the rest).
     TfrmDosListas(const QString &caption, const QString &textoLibres, const QString &textoAsignados,
                   QStringList mensajes, QWidget *padre = nullptr);
-    ~TfrmDosListas() override;
-    void AsignarMutual(CMutual *mutual) { m_mutual = mutual; }
 
 public slots:
     void AsignarClick();
@@ -33,8 +31,6 @@ public slots:
     void CancelarClick();
 
 protected:
-    void keyPressEvent(QKeyEvent *e) override;
-    CMutual &Mutual() const;
     virtual TDosListas *Listas() = 0;
     virtual void GrabarListas() = 0;
     // Reads the chooser's lists again (every pending change is dropped).
@@ -57,7 +53,6 @@ protected:
 private:
     void SeleccionAsignadoCambiada();
 
-    CMutual *m_mutual = nullptr;
     QStringList m_mensajes;
     QPushButton *m_btnAsignar = nullptr;
     QPushButton *m_btnQuitar = nullptr;
