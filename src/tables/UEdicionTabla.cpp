@@ -88,7 +88,10 @@ TValores TEdicionTabla::Nuevo()
     TValores v;
     for (const TColumna &c : m_tabla.columnas) {
         const auto opciones = m_opciones.value(c.nombre);
-        if (c.tipo == TTipoColumna::Opciones && !opciones.isEmpty() && opciones[0].valor.isEmpty())
+        if (!c.alEmpezar.isEmpty())
+            v.insert(c.nombre, c.alEmpezar);
+        else if (c.tipo == TTipoColumna::Opciones && !opciones.isEmpty() &&
+                 opciones[0].valor.isEmpty())
             v.insert(c.nombre, opciones[0].texto);
     }
     return v;

@@ -61,6 +61,12 @@ TColumna NuloCon(TColumna c, const QString &otra)
     return c;
 }
 
+TColumna Nuevo(TColumna c, const QString &texto)
+{
+    c.alEmpezar = texto;
+    return c;
+}
+
 QList<TOpcionValor> SiNo()
 {
     return {{QStringLiteral("Si"), QStringLiteral("1")},
@@ -158,7 +164,9 @@ QList<TTablaReferencia> Construir()
         QStringLiteral("MutualSeqIDBancos"),
         TNucleo::Id5,
         Seleccion(QStringLiteral("bancos")),
-        {Col(desc), Opciones(QStringLiteral("gestiona_cobranza"), SiNo(), QStringLiteral("No")),
+        {Col(desc),
+         Nuevo(Opciones(QStringLiteral("gestiona_cobranza"), SiNo(), QStringLiteral("No")),
+               QStringLiteral("No")),
          Opciones(QStringLiteral("procesador_cobranza"), ProcesadoresBancos(), TEXTO_NINGUNO)},
         {desc},
         {},

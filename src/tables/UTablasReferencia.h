@@ -72,6 +72,8 @@ struct TColumna
     QString noEncontrado;
     // Written NULL whenever that other column is (a number mark without its voucher type).
     QString nuloCon;
+    // What a new record starts with ("": nothing, or the option standing for NULL).
+    QString alEmpezar;
 };
 
 // The options a form offers, by column, when they differ from the description's.

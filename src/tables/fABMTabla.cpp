@@ -81,6 +81,10 @@ void TfrmABMTabla::Construir()
     m_nuevo = new QLabel(QStringLiteral("Nuevo registro"), this);
     m_nuevo->setObjectName(QStringLiteral("lblNuevoRegistro"));
     m_nuevo->setStyleSheet(QStringLiteral("font-weight: bold; color: #8b0000;"));
+    // Its room stays when hidden: the fields do not move under the pointer.
+    QSizePolicy politica = m_nuevo->sizePolicy();
+    politica.setRetainSizeWhenHidden(true);
+    m_nuevo->setSizePolicy(politica);
     principal->addWidget(m_nuevo);
 
     auto *cuerpo = new QHBoxLayout;
@@ -117,6 +121,9 @@ void TfrmABMTabla::Construir()
         QTabWidget *pestanias = nullptr;
         QHash<QString, QVBoxLayout *> cajas; // by tab ("" without tabs)
         QHash<QString, QFormLayout *> sueltos;
+        // A form of one table lines its fields up under the code and the description.
+        if (m_paginas.size() == 1)
+            sueltos.insert(QString(), claves);
         m_editoresPagina.append(QHash<QString, QWidget *>());
         for (const TCampoForm &c : p.campos) {
             QVBoxLayout *destino = caja;

@@ -69,10 +69,10 @@ QList<TCampoForm> Cobranza(const QString &grupo, const QString &pestania)
     return {
         Con(Linea("path_envio", "Path envío:", "txtPathEnvio", 255, grupo, pestania),
             TEditorCampo::Carpeta, QStringLiteral("Seleccione el path de envío")),
-        Linea("nom_arch_envio", "Archivo envío:", "txtArchivoEnvio", 255, grupo, pestania),
+        Linea("nom_arch_envio", "Archivo envío:", "txtArchivoEnvio", 100, grupo, pestania),
         Con(Linea("path_recepcion", "Path recepción:", "txtPathRecepcion", 255, grupo, pestania),
             TEditorCampo::Carpeta, QStringLiteral("Seleccione el path de recepción")),
-        Linea("nom_arch_recepcion", "Archivo recepción:", "txtArchivoRecepcion", 255, grupo,
+        Linea("nom_arch_recepcion", "Archivo recepción:", "txtArchivoRecepcion", 100, grupo,
               pestania),
         Con(Linea("procesador_cobranza", "Procesador:", "cbProcesador", 0, grupo, pestania),
             TEditorCampo::Lista)};
@@ -343,7 +343,7 @@ TPaginaABM PaginaDependencias()
                   QStringLiteral("Fechas"), fechas),
             TEditorCampo::Fecha)};
     p.campos << Cobranza(QStringLiteral("Cobranza"), fechas);
-    p.campos << Linea("codigo_prestaciones", "Cód. de prestación:", "txtCodigoPrestaciones", 255,
+    p.campos << Linea("codigo_prestaciones", "Cód. de prestación:", "txtCodigoPrestaciones", 20,
                       QStringLiteral("Cobranza"), fechas);
     return p;
 }

@@ -403,6 +403,10 @@ TEST_F(PantallasTablas, BancoSinCobranzaYFormaSinDerivado)
     Ejecutar("insert into bancos (id_analitica, descripcion, gestiona_cobranza, path_envio, "
              "procesador_cobranza) values ('00109001', 'Banco', 0, 'C:\\\\viejo', 'OTRO')");
     auto b = Abrir("TfrmABMBancos");
+    // A new bank starts without collection.
+    Click(b.get(), "btnNuevo");
+    EXPECT_TRUE(Control<QRadioButton>(b.get(), "rgGestionaCobranza1")->isChecked());
+    EXPECT_FALSE(Habilitado(b.get(), "gbCobranza"));
     Seleccionar(b.get(), "lvLista", "00109001");
     EXPECT_FALSE(Habilitado(b.get(), "gbCobranza"));
     EXPECT_EQ(Texto(b.get(), "txtPathEnvio"), "");
