@@ -125,6 +125,18 @@ int TEdicionTabla::IndiceDe(const QString &codigo) const
     return -1;
 }
 
+void TEdicionTabla::LeerDeNuevo()
+{
+    // What was saved is saved: a failed reading afterwards must not report the save as failed.
+    // The next update of the record then goes without the check of another user's change.
+    try {
+        auto r = m_servicio.Obtener(m_tabla.ref, m_codigo);
+        m_leido = ValoresAlmacenados(m_tabla, r.get());
+    } catch (const std::exception &) {
+        m_leido.clear();
+    }
+}
+
 TValores TEdicionTabla::Grabar(const TValores &valores)
 {
     const QString descripcion = valores.value(QStringLiteral("descripcion"));
@@ -137,9 +149,8 @@ TValores TEdicionTabla::Grabar(const TValores &valores)
         const QString codigo = m_servicio.Alta(m_tabla.ref, valores, m_opciones);
         m_filas.append({codigo, descripcion});
         // The new record stays shown: a further "Grabar" updates it.
-        auto r = m_servicio.Obtener(m_tabla.ref, codigo);
-        m_leido = ValoresAlmacenados(m_tabla, r.get());
         m_codigo = codigo;
+        LeerDeNuevo();
         TValores v = valores;
         v.insert(m_tabla.clave, codigo);
         return v;
@@ -147,8 +158,7 @@ TValores TEdicionTabla::Grabar(const TValores &valores)
     if (m_codigo.isEmpty())
         throw EValida(QStringLiteral("No hay un registro elegido"));
     m_servicio.Modificar(m_tabla.ref, m_codigo, valores, m_leido, m_opciones);
-    auto r = m_servicio.Obtener(m_tabla.ref, m_codigo);
-    m_leido = ValoresAlmacenados(m_tabla, r.get());
+    LeerDeNuevo();
     if (const int i = IndiceDe(m_codigo); i >= 0)
         m_filas[i].descripcion = descripcion;
     TValores v = valores;

@@ -62,6 +62,8 @@ public:
 private:
     TValores Mostrados(const TValores &almacenados);
     int IndiceDe(const QString &codigo) const;
+    // The record shown as stored now, after a save.
+    void LeerDeNuevo();
 
     TServicioTablas m_servicio;
     const TTablaReferencia &m_tabla;

@@ -56,6 +56,8 @@ TfrmABMTabla::TfrmABMTabla(const QString &caption, QList<TPaginaABM> paginas, QW
     : TfrmBaseTablas(caption, padre), m_paginas(std::move(paginas))
 {
     Construir();
+    // Paths and descriptions are long: room for them to be read whole.
+    resize(qMax(sizeHint().width(), 900), sizeHint().height());
     ActualizarAcciones();
 }
 
