@@ -151,7 +151,8 @@ protected:
 TEST_F(PantallasTablas, CadaFormularioDaDeAltaYModifica)
 {
     const QString d = "Ñandú D'Alba";
-    Ejecutar("insert into localidades values ('00100002', 'La Plata', '001002')");
+    // Outside the sequence's range: the forms' own new codes never meet it.
+    Ejecutar("insert into localidades values ('00109002', 'La Plata', '001002')");
     const QList<Recorrido> recorridos = {
         {"TfrmABMPaisesProvinciasLocalidades",
          "0",
@@ -289,10 +290,10 @@ TEST_F(PantallasTablas, CadaFormularioDaDeAltaYModifica)
           {"cbLocalidad", "La Plata"},
           {"txtCodigoPostal", "1900"},
           {"txtAOrdenDe", "D'Ñ SA"}},
-         {"descripcion=" + d, "domicilio=Perú 1", "id_localidad=00100002", "telefono=4555",
+         {"descripcion=" + d, "domicilio=Perú 1", "id_localidad=00109002", "telefono=4555",
           "codigo_postal=1900", "a_orden_de=D'Ñ SA", "rubro=NULL", "path_envio=NULL"},
          {{"txtRubro", "Librería"}},
-         {"descripcion=" + d + " 2", "domicilio=Perú 1", "id_localidad=00100002", "telefono=4555",
+         {"descripcion=" + d + " 2", "domicilio=Perú 1", "id_localidad=00109002", "telefono=4555",
           "codigo_postal=1900", "a_orden_de=D'Ñ SA", "rubro=Librería", "path_envio=NULL"}},
         {"TfrmABMFormasCobroPago",
          "",
@@ -568,4 +569,27 @@ TEST_F(PantallasTablas, LosBotonesDelSocioAbrenSusTablas)
     });
     Click(&socio, "btnLocalidades");
     EXPECT_EQ(pestania, 2);
+}
+
+TEST_F(PantallasTablas, ElProveedorAgregaUnaLocalidad)
+{
+    auto f = Abrir("TfrmABMProveedores");
+    Click(f.get(), "btnNuevo");
+    Poner(f.get(), "txtDescripcion", "Librería D'Ñ");
+    int pestania = -1;
+    AlAbrirseModal([&](QWidget *w) {
+        pestania = Control<QTabBar>(w, "tcTablas")->currentIndex();
+        Click(w, "btnNuevo");
+        Poner(w, "txtDescripcion", "Tigre D'Ñ");
+        Poner(w, "cbProvincia", "Buenos Aires");
+        Click(w, "btnGrabar");
+        Click(w, "btnSalir");
+    });
+    Click(f.get(), "btnLocalidad");
+    EXPECT_EQ(pestania, 2);
+    // The new locality is offered at once, and what was typed is still there.
+    EXPECT_GE(Control<QComboBox>(f.get(), "cbLocalidad")->findText("Tigre D'Ñ"), 0)
+        << Guion().Textos().join("|").toStdString();
+    EXPECT_EQ(Texto(f.get(), "txtDescripcion"), "Librería D'Ñ");
+    EXPECT_TRUE(Control<QLabel>(f.get(), "lblNuevoRegistro")->isVisibleTo(f.get()));
 }
