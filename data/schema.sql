@@ -861,7 +861,7 @@ CREATE TABLE forma_cobropago (
   id_tipo_analitica varchar(6) DEFAULT NULL,
   pide_analitica char(1) DEFAULT 'N',
   comp_derivado varchar(6) DEFAULT NULL,
-  nro_derivado_nulo tinyint NOT NULL DEFAULT 0,
+  nro_derivado_nulo tinyint DEFAULT NULL,
   definida tinyint NOT NULL DEFAULT 1,
   a_orden tinyint NOT NULL DEFAULT 0,
   PRIMARY KEY (id_forma_cobropago)
@@ -887,4 +887,5 @@ INSERT INTO versiones (version, script) VALUES
   (4, '0004-usuarios-pass.sql'),
   (5, '0005-socios-telefonos.sql'),
   (6, '0006-planes-socio-anterior.sql'),
-  (7, '0007-tipos-analitica-singular.sql');
+  (7, '0007-tipos-analitica-singular.sql'),
+  (8, '0008-formas-derivado-nulo.sql');

@@ -10,6 +10,7 @@
 #include "ui/UCursorEspera.h"
 #include "ui/UFallos.h"
 #include "ui/UListaReporte.h"
+#include "ui/URegistroForms.h"
 #include "ui/fIngresoImporte.h"
 
 #include <QHash>
@@ -122,9 +123,18 @@ TfrmABMSocios::TfrmABMSocios(QWidget *padre) : TNewForm(padre)
                          {QStringLiteral("Descripción"), QStringLiteral("Importe")}, {160, 80},
                          false);
 
-    // The reference-table forms these open are not there yet.
-    for (QToolButton *b : {ui->btnLocalidades, ui->btnTiposDocumento, ui->btnMotivosAlta})
-        b->hide();
+    // The reference-table forms belong to another area: they are reached by class through the
+    // forms registry, and a button shows only when its form is there.
+    const std::tuple<QToolButton *, QString, QString> tablas[] = {
+        {ui->btnLocalidades, QStringLiteral("TfrmABMPaisesProvinciasLocalidades"),
+         QStringLiteral("2")},
+        {ui->btnTiposDocumento, QStringLiteral("TfrmABMTiposDocumento"), QString()},
+        {ui->btnMotivosAlta, QStringLiteral("TfrmABMMotivosAlta"), QString()}};
+    for (const auto &[boton, clase, argumento] : tablas) {
+        boton->setVisible(TRegistroForms::Registrado(clase));
+        connect(boton, &QToolButton::clicked, this,
+                [this, c = clase, a = argumento] { AbrirTabla(c, a); });
+    }
     ui->btnEliminar->setEnabled(false);
 
     for (QWidget *w : std::initializer_list<QWidget *>{ui->txtApellido,
@@ -294,6 +304,22 @@ bool TfrmABMSocios::Preparar(const QStringList &argumentos)
     CargarSocio(activo ? activo->codigo : QString());
     ui->pcSocio->setCurrentIndex(0);
     return true;
+}
+
+void TfrmABMSocios::AbrirTabla(const QString &clase, const QString &argumento)
+{
+    std::unique_ptr<TNewForm> form(TRegistroForms::Crear(clase, this));
+    if (!form || !m_edicion)
+        return;
+    form->Preparar({argumento});
+    form->exec();
+    // The lists show what was added or renamed there; the member's choices stay.
+    m_edicion->CargarListas([this](const QString &queNoSePudo, const std::exception &e) {
+        MostrarFallo(this, queNoSePudo, e);
+    });
+    LlenarListas();
+    MostrarCampos();
+    ActualizarAcciones();
 }
 
 void TfrmABMSocios::LlenarListas()

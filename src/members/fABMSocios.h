@@ -72,6 +72,8 @@ private:
     // Which member of the record each field, list and check box shows.
     void Vincular();
     void LlenarListas();
+    // Opens a reference table's form (by class) and reads the lists again.
+    void AbrirTabla(const QString &clase, const QString &argumento);
     void LeerCampos();
     void MostrarCampos();
     void MostrarListas();

@@ -9,6 +9,7 @@
 #include "rules/URegistroReglas.h"
 #include "shell/UAplicacion.h"
 #include "shell/UArranque.h"
+#include "tables/URegistroTablas.h"
 #include "treasury/URegistroTesoreria.h"
 #include "ui/UDialogosQt.h"
 #include "ui/UImpresionQt.h"
@@ -26,6 +27,7 @@ static void RegistrarAreas()
     RegistrarContabilidad();
     RegistrarSaldos();
     RegistrarTesoreria();
+    RegistrarTablas();
 }
 
 int main(int argc, char **argv)

@@ -1,0 +1,43 @@
+#include "tables/fBaseTablas.h"
+
+#include <QAbstractButton>
+#include <QKeyEvent>
+#include <QPushButton>
+
+TfrmBaseTablas::TfrmBaseTablas(const QString &caption, QWidget *padre) : TNewForm(padre)
+{
+    setWindowTitle(caption);
+    setModal(true);
+}
+
+TfrmBaseTablas::~TfrmBaseTablas()
+{
+    DesconectarDeHijos(this);
+}
+
+CMutual &TfrmBaseTablas::Mutual() const
+{
+    CMutual *m = m_mutual ? m_mutual : MutualActual();
+    if (!m)
+        throw EMutualError(QStringLiteral("No hay conexión con la base de datos"));
+    return *m;
+}
+
+void TfrmBaseTablas::keyPressEvent(QKeyEvent *e)
+{
+    if (e->key() != Qt::Key_Return && e->key() != Qt::Key_Enter) {
+        TNewForm::keyPressEvent(e);
+        return;
+    }
+    if (auto *b = qobject_cast<QAbstractButton *>(focusWidget()); b && b->isEnabled())
+        b->click();
+    e->accept();
+}
+
+QPushButton *TfrmBaseTablas::Boton(const QString &texto, const QString &nombre)
+{
+    auto *b = new QPushButton(texto, this);
+    b->setObjectName(nombre);
+    b->setAutoDefault(false);
+    return b;
+}
