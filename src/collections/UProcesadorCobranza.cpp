@@ -3,6 +3,7 @@
 #include "collections/UProcesadorCobranzaBancoCredicoop.h"
 #include "collections/UProcesadorCobranzaBancoGalicia.h"
 #include "collections/UProcesadorCobranzaGobiernoCiudad.h"
+#include "collections/UProcesadorCobranzaHospitalGarrahan.h"
 #include "core/uFunciones.h"
 #include "members/UServicioSocios.h"
 #include "platform/UIni.h"
@@ -858,6 +859,8 @@ TRegistroFabricas &Registro()
             std::make_shared<TFabricaProcesadorCobranza<TProcesadorCobranzaBancoCredicoop>>();
         registro.fabricas[PROCESADOR_COBRANZA_GOBIERNO_CIUDAD] =
             std::make_shared<TFabricaProcesadorCobranza<TProcesadorCobranzaGobiernoCiudad>>();
+        registro.fabricas[PROCESADOR_COBRANZA_HOSPITAL_GARRAHAN] =
+            std::make_shared<TFabricaProcesadorCobranza<TProcesadorCobranzaHospitalGarrahan>>();
     });
     return registro;
 }
