@@ -54,6 +54,18 @@ QString AbrirArchivo(const QString &titulo, const QString &carpeta, const QStrin
     return EnHiloPrincipal([&] { return Impl().AbrirArchivo(titulo, carpeta, filtro); });
 }
 
+QStringList IDialogos::AbrirArchivos(const QString &titulo, const QString &carpeta,
+                                     const QString &filtro)
+{
+    const QString archivo = AbrirArchivo(titulo, carpeta, filtro);
+    return archivo.isEmpty() ? QStringList() : QStringList{archivo};
+}
+
+QStringList AbrirArchivos(const QString &titulo, const QString &carpeta, const QString &filtro)
+{
+    return EnHiloPrincipal([&] { return Impl().AbrirArchivos(titulo, carpeta, filtro); });
+}
+
 QString GuardarArchivo(const QString &titulo, const QString &carpeta, const QString &filtro,
                        const QString &nombre)
 {

@@ -5,6 +5,7 @@
 // the worker waits for the answer.
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace Dialogos {
@@ -24,6 +25,9 @@ public:
     // Empty text when the user cancels.
     virtual QString AbrirArchivo(const QString &titulo, const QString &carpeta,
                                  const QString &filtro) = 0;
+    // Several files at once; empty when the user cancels. One file chooser by default.
+    virtual QStringList AbrirArchivos(const QString &titulo, const QString &carpeta,
+                                      const QString &filtro);
     virtual QString GuardarArchivo(const QString &titulo, const QString &carpeta,
                                    const QString &filtro, const QString &nombre) = 0;
     virtual QString ElegirCarpeta(const QString &titulo, const QString &carpeta) = 0;
@@ -39,6 +43,7 @@ IDialogos *Actual();
 // Entry points used by the whole program; thread-aware.
 Respuesta Mensaje(const QString &texto, const QString &titulo, Icono icono, Botones botones);
 QString AbrirArchivo(const QString &titulo, const QString &carpeta, const QString &filtro);
+QStringList AbrirArchivos(const QString &titulo, const QString &carpeta, const QString &filtro);
 QString GuardarArchivo(const QString &titulo, const QString &carpeta, const QString &filtro,
                        const QString &nombre = QString());
 QString ElegirCarpeta(const QString &titulo, const QString &carpeta);

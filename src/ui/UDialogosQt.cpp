@@ -116,6 +116,12 @@ QString TDialogosQt::AbrirArchivo(const QString &titulo, const QString &carpeta,
     return QFileDialog::getOpenFileName(Padre(), titulo, carpeta, Filtro(filtro));
 }
 
+QStringList TDialogosQt::AbrirArchivos(const QString &titulo, const QString &carpeta,
+                                       const QString &filtro)
+{
+    return QFileDialog::getOpenFileNames(Padre(), titulo, carpeta, Filtro(filtro));
+}
+
 QString TDialogosQt::GuardarArchivo(const QString &titulo, const QString &carpeta,
                                     const QString &filtro, const QString &nombre)
 {

@@ -11,6 +11,8 @@ public:
                                 Dialogos::Botones botones) override;
     QString AbrirArchivo(const QString &titulo, const QString &carpeta,
                          const QString &filtro) override;
+    QStringList AbrirArchivos(const QString &titulo, const QString &carpeta,
+                              const QString &filtro) override;
     QString GuardarArchivo(const QString &titulo, const QString &carpeta, const QString &filtro,
                            const QString &nombre) override;
     QString ElegirCarpeta(const QString &titulo, const QString &carpeta) override;
