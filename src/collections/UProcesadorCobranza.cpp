@@ -2,6 +2,8 @@
 
 #include "collections/UProcesadorCobranzaBancoCredicoop.h"
 #include "collections/UProcesadorCobranzaBancoGalicia.h"
+#include "collections/UProcesadorCobranzaGobiernoCiudad.h"
+#include "collections/UProcesadorCobranzaHospitalGarrahan.h"
 #include "core/uFunciones.h"
 #include "members/UServicioSocios.h"
 #include "platform/UIni.h"
@@ -855,6 +857,10 @@ TRegistroFabricas &Registro()
             std::make_shared<TFabricaProcesadorCobranza<TProcesadorCobranzaBancoGalicia>>();
         registro.fabricas[PROCESADOR_COBRANZA_CREDICOOP] =
             std::make_shared<TFabricaProcesadorCobranza<TProcesadorCobranzaBancoCredicoop>>();
+        registro.fabricas[PROCESADOR_COBRANZA_GOBIERNO_CIUDAD] =
+            std::make_shared<TFabricaProcesadorCobranza<TProcesadorCobranzaGobiernoCiudad>>();
+        registro.fabricas[PROCESADOR_COBRANZA_HOSPITAL_GARRAHAN] =
+            std::make_shared<TFabricaProcesadorCobranza<TProcesadorCobranzaHospitalGarrahan>>();
     });
     return registro;
 }

@@ -34,6 +34,13 @@ template <class F> auto EnHiloPrincipal(F f) -> decltype(f())
 
 } // namespace
 
+QStringList IDialogos::AbrirArchivos(const QString &titulo, const QString &carpeta,
+                                     const QString &filtro)
+{
+    const QString archivo = AbrirArchivo(titulo, carpeta, filtro);
+    return archivo.isEmpty() ? QStringList() : QStringList{archivo};
+}
+
 IDialogos *Instalar(IDialogos *dialogos)
 {
     return g_actual.exchange(dialogos);
@@ -52,13 +59,6 @@ Respuesta Mensaje(const QString &texto, const QString &titulo, Icono icono, Boto
 QString AbrirArchivo(const QString &titulo, const QString &carpeta, const QString &filtro)
 {
     return EnHiloPrincipal([&] { return Impl().AbrirArchivo(titulo, carpeta, filtro); });
-}
-
-QStringList IDialogos::AbrirArchivos(const QString &titulo, const QString &carpeta,
-                                     const QString &filtro)
-{
-    const QString archivo = AbrirArchivo(titulo, carpeta, filtro);
-    return archivo.isEmpty() ? QStringList() : QStringList{archivo};
 }
 
 QStringList AbrirArchivos(const QString &titulo, const QString &carpeta, const QString &filtro)

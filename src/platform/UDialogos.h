@@ -25,7 +25,8 @@ public:
     // Empty text when the user cancels.
     virtual QString AbrirArchivo(const QString &titulo, const QString &carpeta,
                                  const QString &filtro) = 0;
-    // Several files at once; empty when the user cancels. One file chooser by default.
+    // Several files at once; empty when the user cancels. One file through AbrirArchivo unless
+    // the implementation offers more.
     virtual QStringList AbrirArchivos(const QString &titulo, const QString &carpeta,
                                       const QString &filtro);
     virtual QString GuardarArchivo(const QString &titulo, const QString &carpeta,

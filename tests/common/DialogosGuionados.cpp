@@ -29,6 +29,16 @@ QString DialogosGuionados::AbrirArchivo(const QString &, const QString &, const 
     return Siguiente(archivos);
 }
 
+QStringList DialogosGuionados::AbrirArchivos(const QString &titulo, const QString &carpeta,
+                                             const QString &filtro)
+{
+    if (listasArchivos.empty())
+        return IDialogos::AbrirArchivos(titulo, carpeta, filtro);
+    QStringList l = listasArchivos.front();
+    listasArchivos.pop_front();
+    return l;
+}
+
 QString DialogosGuionados::GuardarArchivo(const QString &, const QString &, const QString &,
                                           const QString &)
 {
@@ -55,6 +65,7 @@ void DialogosGuionados::Limpiar()
     mensajes.clear();
     respuestas.clear();
     archivos.clear();
+    listasArchivos.clear();
     textos.clear();
 }
 

@@ -26,6 +26,9 @@ public:
                                 Dialogos::Botones botones) override;
     QString AbrirArchivo(const QString &titulo, const QString &carpeta,
                          const QString &filtro) override;
+    // The next list of listasArchivos; without one, the next single answer of archivos.
+    QStringList AbrirArchivos(const QString &titulo, const QString &carpeta,
+                              const QString &filtro) override;
     QString GuardarArchivo(const QString &titulo, const QString &carpeta, const QString &filtro,
                            const QString &nombre) override;
     QString ElegirCarpeta(const QString &titulo, const QString &carpeta) override;
@@ -41,7 +44,8 @@ public:
 
     std::vector<MensajeRegistrado> mensajes;
     std::deque<Dialogos::Respuesta> respuestas;
-    std::deque<QString> archivos; // answers of file and folder choosers ("" = cancel)
+    std::deque<QString> archivos;           // answers of file and folder choosers ("" = cancel)
+    std::deque<QStringList> listasArchivos; // answers of the several-files chooser (empty = cancel)
     std::deque<std::optional<QString>> textos;
 };
 
