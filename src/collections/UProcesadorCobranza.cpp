@@ -4,6 +4,7 @@
 #include "collections/UProcesadorCobranzaBancoGalicia.h"
 #include "collections/UProcesadorCobranzaGobiernoCiudad.h"
 #include "collections/UProcesadorCobranzaHospitalGarrahan.h"
+#include "collections/UProcesadorCobranzaLegislatura.h"
 #include "core/uFunciones.h"
 #include "members/UServicioSocios.h"
 #include "platform/UIni.h"
@@ -861,6 +862,8 @@ TRegistroFabricas &Registro()
             std::make_shared<TFabricaProcesadorCobranza<TProcesadorCobranzaGobiernoCiudad>>();
         registro.fabricas[PROCESADOR_COBRANZA_HOSPITAL_GARRAHAN] =
             std::make_shared<TFabricaProcesadorCobranza<TProcesadorCobranzaHospitalGarrahan>>();
+        registro.fabricas[PROCESADOR_COBRANZA_LEGISLATURA] =
+            std::make_shared<TFabricaProcesadorCobranza<TProcesadorCobranzaLegislatura>>();
     });
     return registro;
 }

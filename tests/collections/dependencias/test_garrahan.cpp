@@ -237,3 +237,22 @@ TEST_F(Garrahan, RespuestasQueNoSeLeen)
         EXPECT_EQ(Comprobantes(), antes);
     }
 }
+
+TEST_F(Garrahan, SinQuienLosRecibaLosRegistrosNoAplicadosSeMuestranEnUnAviso)
+{
+    const QString dep = Dependencia(PROCESADOR_COBRANZA_HOSPITAL_GARRAHAN, "HG");
+    DatosSocio d;
+    d.legajo = "4321";
+    SocioDe(dep, d);
+    EscribirArchivo(EnCarpeta(dep, "RESP.TXT"),
+                    UnirLineas({Linea("4321", "0", "10.00"), Linea("8888", "0", "12.50")}));
+    auto p = ProcesadorDep(PROCESADOR_COBRANZA_HOSPITAL_GARRAHAN, dep, fecha, periodo);
+    Guion().Limpiar();
+    Cargar(*p);
+    ASSERT_NE(Guion().Ultimo(), nullptr);
+    EXPECT_EQ(Guion().Ultimo()->titulo, "Hospital Garrahan");
+    EXPECT_EQ(Guion().Ultimo()->icono, Dialogos::Icono::Advertencia);
+    EXPECT_EQ(Guion().Ultimo()->texto, "Registros que no se aplicarán:\nRESP.TXT, línea 2: legajo "
+                                       "8888, 12.50. No se encontró el socio");
+    ASSERT_EQ(p->NoAplicados().size(), 1);
+}

@@ -308,19 +308,36 @@ TEST_F(GobiernoCiudad, RespuestasQueNoSeLeen)
         EXPECT_THROW(p->GrabarCobranza(true), EProcesadorCobranza);
         EXPECT_EQ(Comprobantes(), antes);
     }
-    // The same file chosen twice.
+    // A piece that is not there, the same file chosen twice, the choice cancelled.
     const QString dep = Dependencia(PROCESADOR_COBRANZA_GOBIERNO_CIUDAD);
     EscribirArchivo(EnCarpeta(dep, "R.TXT"), UnirLineas({buena}));
     auto p = ProcesadorDep(PROCESADOR_COBRANZA_GOBIERNO_CIUDAD, dep, fecha, periodo);
-    p->OnBuscarArchivos = [&](QStringList &archivos, const QString &, const QString &,
-                              const QString &) {
-        archivos = {EnCarpeta(dep, "R.TXT"), EnCarpeta(dep, "R.TXT")};
-        return true;
+    const struct
+    {
+        QStringList elegidos; // empty: the user cancels
+        QString error;
+    } elecciones[] = {
+        {{EnCarpeta(dep, "R.TXT"), EnCarpeta(dep, "FALTA.TXT")},
+         "No se pudo abrir el archivo " + EnCarpeta(dep, "FALTA.TXT")},
+        {{EnCarpeta(dep, "R.TXT"), EnCarpeta(dep, "R.TXT")}, "se eligió más de una vez"},
+        {{}, "Ejecución cancelada"},
     };
-    try {
-        CargarDep(*p);
-        ADD_FAILURE() << "the answer was read";
-    } catch (const EProcesadorCobranzaGobiernoCiudad &e) {
-        EXPECT_TRUE(e.Mensaje().contains("se eligió más de una vez")) << e.Mensaje().toStdString();
+    for (const auto &c : elecciones) {
+        SCOPED_TRACE(c.error.toStdString());
+        // The chooser of several files of the dialog seam.
+        AsignarSelectorArchivos(*p, false);
+        Guion().Limpiar();
+        Guion().listasArchivos.push_back(c.elegidos);
+        try {
+            CargarDep(*p);
+            ADD_FAILURE() << "the answer was read";
+        } catch (const EProcesadorCobranzaGobiernoCiudad &e) {
+            EXPECT_TRUE(e.Mensaje().contains(c.error)) << e.Mensaje().toStdString();
+        }
+        EXPECT_TRUE(Guion().listasArchivos.empty()) << "the seam was asked";
     }
+    AsignarSelectorArchivos(*p, false);
+    Guion().listasArchivos.push_back({EnCarpeta(dep, "R.TXT")});
+    EXPECT_NO_THROW(CargarDep(*p));
+    EXPECT_EQ(p->Estado(), TProcesadorCobranza::EstadoCargado);
 }
