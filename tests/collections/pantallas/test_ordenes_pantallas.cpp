@@ -11,6 +11,7 @@
 #include "shell/UCategorias.h"
 #include "ui/UEditPeriodo.h"
 #include "ui/fDialogoProgreso.h"
+#include "ui/fMensajeLista.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -24,6 +25,18 @@
 namespace {
 
 const QString kPeriodo = "200403";
+
+// Runs accion on the next modal window of class T: the progress dialog may be showing first.
+template <class T> void AlAbrirse(std::function<void(QWidget *)> accion, int intentos = 2000)
+{
+    QTimer::singleShot(5, [accion, intentos] {
+        QWidget *w = QApplication::activeModalWidget();
+        if (w && w->isVisible() && dynamic_cast<T *>(w))
+            accion(w);
+        else if (intentos > 0)
+            AlAbrirse<T>(accion, intentos - 1);
+    });
+}
 
 QStringList Columna(QWidget *form, const char *lista, int columna)
 {
@@ -115,7 +128,7 @@ TEST_F(PantallasOrdenes, GenerarFiltrarYGrabarLaLineaDelBanco)
     QString titulo, leyenda, pregunta;
     bool abortar = true;
     QStringList socios;
-    AlAbrirseModal([&](QWidget *w) {
+    AlAbrirse<TfrmMensajeLista>([&](QWidget *w) {
         titulo = w->windowTitle();
         leyenda = Control<QLabel>(w, "lblLeyenda")->text();
         pregunta = Control<QLabel>(w, "lblPregunta")->text();
@@ -157,7 +170,7 @@ TEST_F(PantallasOrdenes, GenerarFiltrarYGrabarLaLineaDelBanco)
 
     // Once more for the same employer and channel: the question, and No writes nothing.
     const int comprobantes = Comprobantes();
-    AlAbrirseModal([](QWidget *w) { Click(w, "btnContinuar"); });
+    AlAbrirse<TfrmMensajeLista>([](QWidget *w) { Click(w, "btnContinuar"); });
     Generar(f.get());
     FiltrarBanco(f.get());
     Guion().Limpiar();
@@ -184,7 +197,7 @@ TEST_F(PantallasOrdenes, CancelarMientrasGrabaNoDejaNada)
     conexion->Consultar("select * from altas_debitos where id_tipo_analitica='" +
                         Def("TANA_BANCO") + "' and id_socio='" + socio + "' for update");
     bool deshabilitada = false, cancelable = false;
-    AlAbrirseModal([&](QWidget *w) {
+    AlAbrirse<TfrmDialogoProgreso>([&](QWidget *w) {
         deshabilitada =
             !Habilitado(f.get(), "btnGenerar") && !Habilitado(f.get(), "lvDependencias");
         cancelable = Habilitado(w, "btnCancelar");
@@ -381,7 +394,7 @@ TEST_F(PantallasCobranza, IngresoManual)
     Enviar(2);
     auto f = AbrirCobranza();
     QString repetido;
-    AlAbrirseModal([&](QWidget *w) {
+    AlAbrirse<TfrmIngresoManualCobranza>([&](QWidget *w) {
         EXPECT_EQ(w->windowTitle(), "Ingreso Manual de Cobranza");
         auto agregar = [&](const QString &socio, const char *resultado, const QString &importe) {
             Control<TframeBusquedaSocio>(w, "BusquedaSocio")->AsignarCodigoSocio(socio);
@@ -425,7 +438,7 @@ TEST_F(PantallasOrdenes, LasOpciones23Y24AbrenSusPantallas)
         else
             ADD_FAILURE() << "option " << id << " opens another form";
         QString titulo;
-        AlAbrirseModal([&](QWidget *w) {
+        AlAbrirse<TNewForm>([&](QWidget *w) {
             titulo = w->windowTitle();
             Click(w, "btnSalir");
         });
