@@ -182,9 +182,12 @@ void TIngresoCobranza::Configurar(TProcesadorCobranza &p, const TAvanceCobranza 
             avance.alProgreso(proc->PosicionArchivo(),
                               QStringLiteral("Procesando socio %1").arg(idSocio));
     };
-    p.OnRegistroLeido = [this, progreso, proc](const QString &idSocio, const QString &tipoAnalitica,
-                                               TTipoCobranza tipo, Currency cobrado,
-                                               Currency original, const QString &codigo) {
+    p.OnRegistroLeido = [this, progreso, proc, avance](const QString &idSocio,
+                                                       const QString &tipoAnalitica,
+                                                       TTipoCobranza tipo, Currency cobrado,
+                                                       Currency original, const QString &codigo) {
+        if (avance.Cancelado() && proc->Estado() != TProcesadorCobranza::EstadoGrabando)
+            throw ECargaCancelada(QStringLiteral("Carga cancelada"));
         progreso(idSocio);
         TFilaCobranza f;
         f.idSocio = idSocio;

@@ -13,6 +13,9 @@
 #include <QDate>
 #include <mutex>
 
+// The user stopped a load.
+ORBELIA_EXCEPCION(ECargaCancelada, EProcesadorCobranza);
+
 // One row of the intake list.
 struct TFilaCobranza
 {
@@ -79,7 +82,8 @@ public:
 
     // ---- loading ----
     // Loads the chosen channel's answer through its processor; the rows read stay also when it
-    // fails. A processor name that is not registered raises EProcesadorCobranzaFactory.
+    // fails or is cancelled (ECargaCancelada), and then nothing can be posted. A processor name
+    // that is not registered raises EProcesadorCobranzaFactory.
     void Cargar(const TAvanceCobranza &avance);
     const std::vector<TFilaCobranza> &Filas() const { return m_filas; }
 

@@ -206,6 +206,8 @@ void TfrmCobranza::CargarExecute()
     EjecutarTrabajoCobranza(this, hilo, Titulo(), QStringLiteral("Inicializando..."));
     try {
         hilo.Relanzar();
+    } catch (const ECargaCancelada &) {
+        // The user stopped it: the rows read so far stay, nothing can be posted.
     } catch (const EProcesadorCobranzaFactory &) {
         MensajeError(QStringLiteral("No se pudo procesar la cobranza. No se encuentra el "
                                     "procesador para este medio de cobranza"),
@@ -321,7 +323,7 @@ void TfrmCobranza::GrabarExecute()
         }
     } else {
         TThreadGrabacionCobranza hilo(*m_ingreso);
-        EjecutarTrabajoCobranza(this, hilo, Titulo(), QStringLiteral("Inicializando..."));
+        EjecutarTrabajoCobranza(this, hilo, Titulo(), QStringLiteral("Inicializando..."), false);
         try {
             hilo.Relanzar();
         } catch (const std::exception &e) {

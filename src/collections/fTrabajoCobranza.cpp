@@ -9,20 +9,23 @@
 #include <QProgressBar>
 
 void EjecutarTrabajoCobranza(QWidget *pantalla, THiloCobranza &hilo, const QString &titulo,
-                             const QString &leyenda)
+                             const QString &leyenda, bool cancelable)
 {
     TfrmDialogoProgreso dialogo(pantalla);
     dialogo.setWindowTitle(titulo);
     dialogo.AsignarLeyenda(leyenda);
     dialogo.Barra()->setRange(0, 0);
-    dialogo.AsignarAlCancelar([&hilo, &dialogo] {
-        hilo.Terminar();
-        dialogo.acCancelar->setEnabled(false);
-    });
+    if (cancelable)
+        dialogo.AsignarAlCancelar([&hilo, &dialogo] {
+            hilo.Terminar();
+            dialogo.acCancelar->setEnabled(false);
+        });
     QPointer<TfrmDialogoProgreso> d(&dialogo);
     // Reports go to the dialog on the user-interface thread; a report that arrives after the
     // dialog is gone is dropped.
     hilo.Avance.alLeyenda = [d](const QString &t, const QString &l) {
+        if (!d)
+            return;
         QMetaObject::invokeMethod(
             d.data(),
             [d, t, l] {
@@ -34,6 +37,8 @@ void EjecutarTrabajoCobranza(QWidget *pantalla, THiloCobranza &hilo, const QStri
             Qt::QueuedConnection);
     };
     hilo.Avance.alRango = [d](qint64 minimo, qint64 maximo) {
+        if (!d)
+            return;
         QMetaObject::invokeMethod(
             d.data(),
             [d, minimo, maximo] {
@@ -43,6 +48,8 @@ void EjecutarTrabajoCobranza(QWidget *pantalla, THiloCobranza &hilo, const QStri
             Qt::QueuedConnection);
     };
     hilo.Avance.alProgreso = [d](qint64 posicion, const QString &texto) {
+        if (!d)
+            return;
         QMetaObject::invokeMethod(
             d.data(),
             [d, posicion, texto] {

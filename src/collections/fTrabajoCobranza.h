@@ -8,6 +8,7 @@
 
 class QWidget;
 
-// titulo: the dialog's caption until the worker gives one. The worker has ended on return.
+// titulo: the dialog's caption until the worker gives one; without cancelable the dialog offers
+// no cancel (a posting is not stopped halfway). The worker has ended on return.
 void EjecutarTrabajoCobranza(QWidget *pantalla, THiloCobranza &hilo, const QString &titulo,
-                             const QString &leyenda);
+                             const QString &leyenda, bool cancelable = true);

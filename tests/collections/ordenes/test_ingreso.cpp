@@ -189,3 +189,25 @@ TEST_F(Ingreso, LoTipadoAManoSinRepetirSociosNiGrabarLosNo)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Ingreso, UnaCargaCanceladaNoSePuedeGrabar)
+{
+    Enviar();
+    EscribirArchivo(ArchivoRespuesta(banco),
+                    RespuestaGalicia(LeerArchivo(ArchivoEnvio(banco)), {}));
+    auto i = Intake();
+    Guion().archivos.push_back(ArchivoRespuesta(banco));
+    Guion().respuestas.push_back(Dialogos::Respuesta::Si);
+    std::atomic<bool> cancelado{false};
+    TAvanceCobranza avance;
+    avance.cancelado = &cancelado;
+    avance.alProgreso = [&](qint64, const QString &) { cancelado = true; };
+    EXPECT_THROW(i->Cargar(avance), ECargaCancelada);
+    EXPECT_EQ(i->Filas().size(), 1u) << "the rows read before stay";
+    EXPECT_FALSE(i->PuedeGrabar());
+    EXPECT_TRUE(i->PuedeIngresarManual()) << "typing on the rows shown is allowed";
+}
+
+} // namespace
