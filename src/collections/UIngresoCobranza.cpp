@@ -150,7 +150,7 @@ void TIngresoCobranza::Configurar(TProcesadorCobranza &p, const TAvanceCobranza 
         if (proc->Estado() == TProcesadorCobranza::EstadoGrabando)
             return true;
         const QString elegido = Dialogos::AbrirArchivo(titulo, SinSeparadorFinal(archivo),
-                                                       filtro + QLatin1Char('|') + mascara);
+                                                       FiltroArchivos(filtro, mascara));
         if (elegido.isEmpty())
             return false;
         archivo = elegido;
@@ -165,7 +165,7 @@ void TIngresoCobranza::Configurar(TProcesadorCobranza &p, const TAvanceCobranza 
         const QString carpeta =
             archivos.size() == 1 ? SinSeparadorFinal(archivos.first()) : QString();
         const QStringList elegidos =
-            Dialogos::AbrirArchivos(titulo, carpeta, filtro + QLatin1Char('|') + mascara);
+            Dialogos::AbrirArchivos(titulo, carpeta, FiltroArchivos(filtro, mascara));
         if (elegidos.isEmpty())
             return false;
         archivos = elegidos;

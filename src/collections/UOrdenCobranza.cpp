@@ -7,6 +7,7 @@
 #include "rules/UInterpreteCobranza.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTextStream>
 #include <algorithm>
 
@@ -117,6 +118,13 @@ QList<TMedioCobro> LeerMediosCobranza(CMutual &mutual)
                               Valor(x, QStringLiteral("nom_arch_recepcion")),
                               Valor(x, QStringLiteral("procesador_cobranza"))};
     return medios;
+}
+
+QString FiltroArchivos(const QString &filtro, const QString &mascara)
+{
+    if (filtro.contains(QLatin1Char('(')) && filtro.contains(mascara))
+        return filtro;
+    return filtro + QLatin1Char('|') + mascara;
 }
 
 TOrdenCobranza::TOrdenCobranza(CMutual &mutual) : m(mutual) {}
@@ -463,6 +471,17 @@ Currency TOrdenCobranza::TotalEnvio(const QString &tipoCanal) const
     return Currency::DesdeCentavos(total);
 }
 
+bool TOrdenCobranza::HayParaEnviar(int medio) const
+{
+    if (medio < 0 || medio >= m_medios.size())
+        return false;
+    const TMedioCobro &canal = m_medios[medio];
+    for (size_t i : m_visibles)
+        if (m_lineas[i].Canal() == canal.Clave() && SeEnvia(m_lineas[i], canal.tipoAnalitica))
+            return true;
+    return false;
+}
+
 bool TOrdenCobranza::Enviar(int medio, int dependencia, const TAvanceCobranza &avance)
 {
     if (medio < 0 || medio >= m_medios.size() || dependencia < 0 ||
@@ -514,10 +533,12 @@ bool TOrdenCobranza::Enviar(int medio, int dependencia, const TAvanceCobranza &a
         importe = l.importe;
         fecha = l.fecha;
     };
+    // The files of an order are new: the chooser lets the user name one that does not exist.
     p->OnBuscarArchivo = [](QString &archivo, const QString &mascara, const QString &titulo,
                             const QString &filtro) {
-        const QString elegido =
-            Dialogos::AbrirArchivo(titulo, archivo, filtro + QLatin1Char('|') + mascara);
+        const QFileInfo propuesto(archivo);
+        const QString elegido = Dialogos::GuardarArchivo(
+            titulo, propuesto.path(), FiltroArchivos(filtro, mascara), propuesto.fileName());
         if (elegido.isEmpty())
             return false;
         archivo = elegido;

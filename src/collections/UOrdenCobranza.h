@@ -152,6 +152,8 @@ public:
     bool SeEnvia(const TLineaOrdenCobranza &linea, const QString &tipoCanal) const;
     // The sum of the visible lines that go to the channel.
     Currency TotalEnvio(const QString &tipoCanal) const;
+    // Some visible line of the channel (its place) is still to be sent.
+    bool HayParaEnviar(int medio) const;
     // Hands the visible lines of the channel to its processor (the channel's and the employer's
     // places). False when cancelled or when the user does not go on. A processor name that is
     // not registered raises EProcesadorCobranzaFactory; the processor's own failures raise.
@@ -184,5 +186,9 @@ private:
     QStringList m_problemasCbu;
 };
 
-// The channels of ListarMediosCobranza; sending (true) or answer (false) locations.
+// The channels of ListarMediosCobranza.
 QList<TMedioCobro> LeerMediosCobranza(CMutual &mutual);
+
+// The file choosers' filter of a processor's: filtro + "|" + mascara, or filtro alone when it
+// already names the mask ("Todos los archivos (*.*)").
+QString FiltroArchivos(const QString &filtro, const QString &mascara);

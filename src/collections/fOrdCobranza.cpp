@@ -29,8 +29,8 @@ TfrmOrdCobranza::TfrmOrdCobranza(QWidget *padre) : TNewForm(padre)
     ui->lvJuegosDeReglas->hide();
     PrepararListaReporte(ui->lvDependencias,
                          {QStringLiteral("Dependencias"), QStringLiteral("Depósito Sueldo")},
-                         {220, 100});
-    PrepararListaReporte(ui->lvMedioCobro, {QStringLiteral("Medios de Cobro")}, {320});
+                         {200, 85});
+    PrepararListaReporte(ui->lvMedioCobro, {QStringLiteral("Medios de Cobro")}, {280});
     PrepararListaReporte(
         ui->lvOrdGeneradas,
         {QStringLiteral("NOrd"), QStringLiteral("Ordenes Generadas"), QStringLiteral("F. Gener.")},
@@ -41,12 +41,13 @@ TfrmOrdCobranza::TfrmOrdCobranza(QWidget *padre) : TNewForm(padre)
                           QStringLiteral("A Cobrar"), QStringLiteral("MC"),
                           QStringLiteral("Medio Cobranza"), QStringLiteral("Importe"),
                           QStringLiteral("Fecha"), QStringLiteral("CBU"), QStringLiteral("NOrd")},
-                         {75, 200, 75, 80, 80, 40, 160, 80, 80, 160, 45});
+                         {70, 180, 80, 75, 75, 35, 150, 75, 75, 120, 40});
     for (int c : {3, 4, 7})
         ui->lvOrdCobranza->headerItem()->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
     for (QTreeWidget *lv : {ui->lvDependencias, ui->lvMedioCobro})
         lv->setSelectionMode(QAbstractItemView::ExtendedSelection);
     ui->divisor->setStretchFactor(1, 3);
+    ui->divisor->setSizes({310, 950});
     ui->lvOrdGeneradas->setContextMenuPolicy(Qt::CustomContextMenu);
     ui->lvOrdCobranza->setContextMenuPolicy(Qt::CustomContextMenu);
 
@@ -244,8 +245,10 @@ void TfrmOrdCobranza::ActualizarAcciones()
                                ui->cbJuegosDeReglas->currentIndex() >= 0);
     ui->btnFiltrar->setEnabled(m_orden->Generado() && !m_orden->Dependencias().isEmpty() &&
                                !m_orden->Medios().isEmpty());
+    // Lines already sent or with a bad bank key are not sent again: with nothing else visible
+    // there is nothing to record.
     ui->btnGrabar->setEnabled(valido && deps == 1 && medios == 1 && m_orden->FiltroVigente() &&
-                              !m_orden->Visibles().empty());
+                              m_orden->HayParaEnviar(Seleccion(ui->lvMedioCobro).first()));
 }
 
 // ---- the period and the dates ----
