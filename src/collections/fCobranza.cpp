@@ -41,6 +41,7 @@ TfrmCobranza::TfrmCobranza(QWidget *padre) : TNewForm(padre)
     for (int c : {4, 5})
         ui->lvCobranza->headerItem()->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
     ui->divisor->setStretchFactor(1, 3);
+    ui->divisor->setSizes({260, 960});
     ui->lvCobranza->setContextMenuPolicy(Qt::CustomContextMenu);
 
     connect(ui->txtPeriodo, &TEditPeriodo::PeriodoCambiado, this, &TfrmCobranza::PeriodoCambiado);
@@ -56,8 +57,8 @@ TfrmCobranza::TfrmCobranza(QWidget *padre) : TNewForm(padre)
         m_ingreso->ElegirMedio(item ? DatoItem(item).toInt() : -1);
         ActualizarAcciones();
     });
-    connect(ui->lvCobranza, &QTreeWidget::itemDoubleClicked, this,
-            [this](QTreeWidgetItem *, int) { IngresoManual(); });
+    // A double click anywhere on the list, rows or none, starts typing amounts by hand.
+    ui->lvCobranza->viewport()->installEventFilter(this);
     connect(ui->lvCobranza, &QTreeWidget::itemSelectionChanged, this, [this] {
         if (!m_llenando)
             MostrarFilaEnManual();
@@ -343,6 +344,15 @@ void TfrmCobranza::GrabarExecute()
 void TfrmCobranza::CancelarExecute()
 {
     Preparar({});
+}
+
+bool TfrmCobranza::eventFilter(QObject *objeto, QEvent *evento)
+{
+    if (objeto == ui->lvCobranza->viewport() && evento->type() == QEvent::MouseButtonDblClick) {
+        IngresoManual();
+        return true;
+    }
+    return TNewForm::eventFilter(objeto, evento);
 }
 
 bool TfrmCobranza::PuedeCerrar()

@@ -36,6 +36,7 @@ public slots:
 protected:
     // Closing (Salir, Escape, the window's button) with a load not posted asks first.
     void reject() override;
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
 
 private:
     CMutual &Mutual() const;

@@ -412,8 +412,8 @@ TEST_F(PantallasCobranza, IngresoManual)
         EXPECT_TRUE(Habilitado(w, "btnAnterior"));
         Click(w, "btnCerrar");
     });
-    auto *lv = Control<QTreeWidget>(f.get(), "lvCobranza");
-    emit lv->itemDoubleClicked(nullptr, 0);
+    // On the empty list: there is no row to click yet.
+    QTest::mouseDClick(Control<QTreeWidget>(f.get(), "lvCobranza")->viewport(), Qt::LeftButton);
     EXPECT_EQ(repetido, "Ya se indicó una cobranza para SOCIO, " + deudores[0]);
     EXPECT_EQ(Columna(f.get(), "lvCobranza", 8), QStringList({"PARCIAL", "TOTAL"}));
     ASSERT_TRUE(Habilitado(f.get(), "btnGrabar"));
