@@ -29,7 +29,7 @@ TfrmOrdCobranza::TfrmOrdCobranza(QWidget *padre) : TNewForm(padre)
     ui->lvJuegosDeReglas->hide();
     PrepararListaReporte(ui->lvDependencias,
                          {QStringLiteral("Dependencias"), QStringLiteral("Depósito Sueldo")},
-                         {200, 85});
+                         {185, 100});
     PrepararListaReporte(ui->lvMedioCobro, {QStringLiteral("Medios de Cobro")}, {280});
     PrepararListaReporte(
         ui->lvOrdGeneradas,
