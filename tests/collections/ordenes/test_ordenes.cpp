@@ -4,6 +4,9 @@
 
 #include "collections/UServicioOrdenesCobranza.h"
 #include "core/uFunciones.h"
+#include "platform/UIni.h"
+
+#include <QDir>
 
 #include <QFile>
 
@@ -119,7 +122,21 @@ TEST_F(Ordenes, UnSocioSinReglaYUnaAsignacionDeCeroNoSeCobran)
     const QString mucho = SocioDe(dependencia);
     Deuda(mucho, {12345}, QDate(2004, 3, 1));
 
+    // The run is logged where ORBELIA.INI says.
+    const QString log = QDir(carpeta.path()).filePath("ordenes.log");
+    TIniFile(QDir(carpeta.path()).filePath("ORBELIA.INI"))
+        .WriteString("OrdenesDeCobranza", "ArchivoLog", log);
     auto o = Generada(juego);
+    EXPECT_EQ(QString::fromUtf8(LeerArchivo(log)),
+              "Código\tResultado\tRegla\tDeuda Total\t\tDeuda Morosa\n\n" + poco +
+                  "\t!!\tNO\t50.00\t\t0.00\n" + mucho + "\tOK\t" + regla + "\t123.45\t\t0.00\n");
+    // "Enviar a un archivo": the member and sub-items 0 to 9 of each visible line.
+    const QString texto = QDir(carpeta.path()).filePath("lineas.txt");
+    ASSERT_TRUE(o->EnviarAArchivo(texto));
+    EXPECT_EQ(QString::fromUtf8(LeerArchivo(texto)),
+              poco + "\tSOCIO, " + poco + "\t\t50.00\t0.00\t0/0\t\t0.00\t\t\t\t\n" + mucho +
+                  "\tSOCIO, " + mucho + "\t" + dependencia + "\t123.45\t123.45\t1/1\tBanco " +
+                  banco + "\t123.45\t11/03/2004\tOK\t\t\n");
     EXPECT_EQ(Vista(*o), QStringList({poco + "|SOCIO, " + poco + "||50.00|0.00|0/0||0.00||||||||",
                                       mucho + "|SOCIO, " + mucho + "|" + dependencia +
                                           "|123.45|123.45|1/1|Banco " + banco +
@@ -165,6 +182,10 @@ TEST_F(Ordenes, EnviarLaLineaDelBancoRegistraLaOrdenYSuArchivo)
     for (size_t i : o->Visibles())
         nord << o->Lineas()[i].nord;
     EXPECT_EQ(nord, QStringList({orden.numero, ""}));
+    // The order's popup offers its processor's commands.
+    auto p = o->ProcesadorDeOrden(orden);
+    ASSERT_EQ(p->ObtenerComandos().size(), 1);
+    EXPECT_EQ(p->ObtenerComandos()[0].Descripcion, "Imprimir listado de control de envío");
 }
 
 TEST_F(Ordenes, EnviarOtraVezPreguntaYConNoNoEscribeNada)

@@ -340,6 +340,12 @@ TEST_F(PantallasCobranza, LaFechaMinimaElSocioDesconocidoYGrabar)
     EXPECT_EQ(Columna(f.get(), "lvCobranza", 7), QStringList({"SI", "NO"}));
     EXPECT_TRUE(Habilitado(f.get(), "btnGrabar"));
     EXPECT_FALSE(Habilitado(f.get(), "lvMedioCobro")) << "a load waits to be posted";
+    // Leaving with it asks; No stays.
+    Guion().Limpiar();
+    Click(f.get(), "btnSalir");
+    EXPECT_EQ(Guion().Textos(), QStringList({"No ha grabado la información de la cobranza. ¿Desea "
+                                             "salir sin grabar?"}));
+    EXPECT_TRUE(f->isVisible());
 
     Guion().Limpiar();
     Click(f.get(), "btnGrabar");
