@@ -94,6 +94,29 @@ void IniciarObjetivo(int *argc, char ***argv, const QString &procesador)
                     "('00012302','B','00701234','00012345678901'),"
                     "('00012345','C','00701234','00012345678901')");
     g->bd->Ejecutar("insert into codigos_retorno values ('BCO','00900001','R10','Fondos','FON')");
+    // The employers' answers: an employer of the processor with a plan that has an account and
+    // a salary factor and one that has no account, and members found by file number, surname or
+    // document (two of them share the last digits of their file numbers).
+    g->bd->Ejecutar("insert into dependen (id_analitica, descripcion, procesador_cobranza, "
+                    "codigo_prestaciones, path_recepcion, nom_arch_recepcion, f_deposito_sueldo) "
+                    "values ('00900001','Dependencia'," +
+                    TNucleo::Q(procesador) + ",'604'," + TNucleo::Q(g->carpeta->path()) +
+                    ",'RESP.TXT','2004-03-05')");
+    g->bd->Ejecutar("insert into planes (idplan, id_tipo_analitica, id_analitica, "
+                    "id_cuenta_contable, codigo_prestacion, factor_sueldo) values "
+                    "('00900001','DEP','00900001','00100021','123',2),"
+                    "('00900002','DEP','00900001',NULL,'777',NULL)");
+    g->bd->Ejecutar(
+        "insert into socios (id_analitica, apellido, descripcion, iddependencia, legajo, "
+        "id_tipo_documento, nro_documento, cuil, sueldobruto) values "
+        "('00012401','PEREZ','PEREZ, JUAN','00900001','98765','001001','1234567',"
+        "'20012345678',1000),"
+        "('00012402','MUÑOZ','MUÑOZ, ANA','00900001','4321','001001','30111222',"
+        "'27301112224',1000),"
+        "('00012403','GOMEZ','GOMEZ, LUIS','00900001','15555','001001','20777888',"
+        "'20207778885',1000),"
+        "('00012404','GOMEZ','GOMEZ, EVA','00900001','25555','001001','20777888',"
+        "'27207778884',1000)");
     g->respuesta = QDir(g->carpeta->path()).filePath("RESP.TXT");
 }
 

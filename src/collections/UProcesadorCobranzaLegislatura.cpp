@@ -123,6 +123,8 @@ QString TProcesadorCobranzaLegislatura::UnirArchivosRecepcion()
     if (!unido.Abrir(true, false))
         LanzarError(QStringLiteral("No se pudo crear el archivo %1").arg(unido.RutaCompleta()));
     QHash<QString, QPair<QString, int>> vistos; // code and file number -> file, line
+    // A report in pieces may cut a concept: its code goes on into the next piece.
+    QString codigo;
     for (const QString &archivo : std::as_const(ArchivosRecepcion)) {
         const TRutaSeparada r = SepararRuta(archivo);
         TInterfazArchivoPlano a(r.Carpeta, r.Archivo);
@@ -132,7 +134,6 @@ QString TProcesadorCobranzaLegislatura::UnirArchivosRecepcion()
         int rayas = 0;
         bool encabezado = false;
         int detalles = 0;
-        QString codigo;
         auto entrarEncabezado = [&] {
             estado = Encabezado;
             rayas = 0;

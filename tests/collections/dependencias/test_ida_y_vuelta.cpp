@@ -22,13 +22,11 @@ protected:
     void SetUp() override
     {
         DependenciasTest::SetUp();
-        // The demo employers keep their files in this test's folder; the city government's
-        // code of dues is the three characters its file has room for.
+        // The demo employers keep their files in this test's folder.
         for (const char *dep : {"00100001", "00100002", "00100003"})
             Ejecutar(QStringLiteral("update dependen set path_envio=%1, path_recepcion=%1, "
                                     "nom_arch_recepcion='RESP.TXT' where id_analitica='%2'")
                          .arg(TNucleo::Q(CarpetaDep(dep)), dep));
-        Ejecutar("update dependen set codigo_prestaciones='604' where id_analitica='00100002'");
     }
 
     struct Miembro

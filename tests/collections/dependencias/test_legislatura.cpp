@@ -223,3 +223,28 @@ TEST_F(Legislatura, ListadosQueNoSeLeen)
         EXPECT_EQ(Comprobantes(), antes);
     }
 }
+
+TEST_F(Legislatura, UnConceptoCortadoEntreDosArchivosSigueEnElSegundo)
+{
+    const QString dep = Dependencia(PROCESADOR_COBRANZA_LEGISLATURA, "604");
+    DatosSocio d;
+    d.legajo = "4321";
+    const QString a = SocioDe(dep, d);
+    d.legajo = "5432";
+    const QString b = SocioDe(dep, d);
+    EscribirArchivo(EnCarpeta(dep, "P1.TXT"),
+                    Listado({"CONCEPTO: 604 CUOTAS", "  4321 PEREZ JUAN   10.00"}));
+    EscribirArchivo(EnCarpeta(dep, "P2.TXT"), Listado({"  5432 PEREZ JUAN   20.00"}));
+    auto p = ProcesadorDep(PROCESADOR_COBRANZA_LEGISLATURA, dep, fecha, periodo);
+    p->OnBuscarArchivos = [&](QStringList &archivos, const QString &, const QString &,
+                              const QString &) {
+        archivos = {EnCarpeta(dep, "P1.TXT"), EnCarpeta(dep, "P2.TXT")};
+        return true;
+    };
+    const auto leidos = CargarDep(*p);
+    ASSERT_EQ(leidos.size(), 2);
+    EXPECT_EQ(leidos[1].idSocio, b);
+    EXPECT_EQ(leidos[1].tipo, tcTotal);
+    EXPECT_EQ(leidos[1].importeCobrado, Currency::DesdeCentavos(2000));
+    EXPECT_EQ(leidos[0].idSocio, a);
+}

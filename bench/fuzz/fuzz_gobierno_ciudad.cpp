@@ -1,0 +1,15 @@
+// The city government's answer lines, loaded and posted (see ObjetivoCobranzas.h).
+#include "ObjetivoCobranzas.h"
+
+#include "collections/UProcesadorCobranza.h"
+
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
+{
+    IniciarObjetivo(argc, argv, PROCESADOR_COBRANZA_GOBIERNO_CIUDAD);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *datos, size_t largo)
+{
+    return ProbarRespuesta(datos, largo);
+}

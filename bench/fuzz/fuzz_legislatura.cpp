@@ -1,0 +1,15 @@
+// Legislatura's printed report, loaded and posted (see ObjetivoCobranzas.h).
+#include "ObjetivoCobranzas.h"
+
+#include "collections/UProcesadorCobranza.h"
+
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
+{
+    IniciarObjetivo(argc, argv, PROCESADOR_COBRANZA_LEGISLATURA);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *datos, size_t largo)
+{
+    return ProbarRespuesta(datos, largo);
+}
