@@ -8,6 +8,7 @@
 #include "collections/fIngresoManualCobranza.h"
 #include "collections/fOrdCobranza.h"
 #include "members/frBusquedaSocio.h"
+#include "rules/UServicioReglas.h"
 #include "shell/UCategorias.h"
 #include "ui/UEditPeriodo.h"
 #include "ui/fDialogoProgreso.h"
@@ -214,6 +215,59 @@ TEST_F(PantallasOrdenes, CancelarMientrasGrabaNoDejaNada)
     EXPECT_FALSE(QFile::exists(ArchivoEnvio(banco)));
     EXPECT_TRUE(Habilitado(f.get(), "lvDependencias"));
     EXPECT_TRUE(Habilitado(f.get(), "btnGrabar")) << "the lines can still be sent";
+}
+
+TEST_F(PantallasOrdenes, CancelarLaGeneracionDejaLaPantallaComoEstaba)
+{
+    const QString a = SocioDe(dependencia), b = SocioDe(dependencia);
+    Deuda(a, {30000}, QDate(2004, 3, 1));
+    Deuda(b, {30000}, QDate(2004, 3, 1));
+    auto f = AbrirOrden();
+    Generar(f.get());
+    const QStringList antes = Columna(f.get(), "lvOrdCobranza", 0);
+    ASSERT_EQ(antes.size(), 4);
+
+    // A rule whose criterion reads the member's row for update: the worker waits on the second
+    // member while another workstation holds it.
+    TServicioReglas s(*mutual);
+    const int criterio =
+        Valor1("select max(id_valor_criterio_cobranza) from valores_criterios").toInt() + 1;
+    Ejecutar(QStringLiteral("insert into valores_criterios values (%1, '%2', 'BLOQUEO%1', "
+                            "'Espera', 'TABLA', 'select 1 from socios where "
+                            "id_analitica=''%IDSOCIO%'' for update', 'NUMERICO')")
+                 .arg(criterio)
+                 .arg(kInterpreteCobranza));
+    juego = JuegoReglas({{Def("TRCR_BANCO"), "150", Def("TANA_BANCO"), banco, 0}});
+    const QString regla =
+        Valor1("select id_regla from reglas where id_juego_reglas='" + juego + "'");
+    const int izq = s.MayorIdOperando() + 1;
+    s.AltaOperando(
+        {izq, kInterpreteCobranza, "CALC", QString("BLOQUEO%1").arg(criterio), "NUMERICO", 1});
+    s.AltaOperando({izq + 1, kInterpreteCobranza, "CONS", "1", "NUMERICO", 1});
+    s.AltaCondicion({regla, 1, 1, "AND", izq, "=", izq + 1});
+    f = AbrirOrden();
+    ASSERT_GE(Control<QComboBox>(f.get(), "cbJuegosDeReglas")->findData(juego), 0);
+    Generar(f.get());
+    ASSERT_EQ(Columna(f.get(), "lvOrdCobranza", 0).size(), 2) << "one line each";
+    const QStringList generadas = Columna(f.get(), "lvOrdCobranza", 0);
+
+    std::shared_ptr<CBDAccess> conexion;
+    auto otro = OtroPuesto(conexion);
+    conexion->Ejecutar("start transaction");
+    conexion->Consultar("select * from socios where id_analitica='" + b + "' for update");
+    bool deshabilitada = false;
+    AlAbrirse<TfrmDialogoProgreso>([&](QWidget *w) {
+        deshabilitada = !Habilitado(f.get(), "btnGenerar") && !Habilitado(f.get(), "btnFiltrar");
+        Click(w, "btnCancelar");
+        conexion->Ejecutar("rollback");
+    });
+    Guion().Limpiar();
+    Generar(f.get());
+    EXPECT_TRUE(deshabilitada);
+    EXPECT_EQ(Guion().Textos(), QStringList()) << "nothing to tell";
+    EXPECT_EQ(Columna(f.get(), "lvOrdCobranza", 0), generadas);
+    EXPECT_TRUE(Habilitado(f.get(), "btnGenerar"));
+    EXPECT_TRUE(Habilitado(f.get(), "btnFiltrar"));
 }
 
 TEST_F(PantallasOrdenes, LosErroresSeMuestranYLaPantallaSigueUsable)
