@@ -2,6 +2,7 @@
 // filter, and sending one channel's lines through its processor.
 #include "FixtureOrdenes.h"
 
+#include "collections/UHilosCobranza.h"
 #include "collections/UServicioOrdenesCobranza.h"
 #include "core/uFunciones.h"
 #include "platform/UIni.h"
@@ -428,6 +429,42 @@ TEST_F(Ordenes, DeudasDependenciaPorSaldoYSinDejarLaTablaTemporal)
     EXPECT_EQ(Valor1("select descripcion from dependen where id_analitica='" + dependencia + "'"),
               "Dependencia " + dependencia);
     EXPECT_ANY_THROW(mutual->Consultar("select * from DEUDEPTMP"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Ordenes, LosTrabajadoresCorrenLaLogicaEnSuHiloYAvisanAlTerminar)
+{
+    Deuda(SocioDe(dependencia), {30000}, QDate(2004, 3, 1));
+    auto o = Orden(kPeriodo, kFecha);
+    const int d = IndiceDependencia(*o, dependencia);
+    struct Caso
+    {
+        QString juego;
+        bool falla;
+    } casos[] = {
+        {JuegoBancoYSueldo(), false},
+        {JuegoReglas({{Def("TRCR_BANCO"), "DEUDATOTAL / (", Def("TANA_BANCO"), banco, 0}}), true}};
+    for (const Caso &c : casos) {
+        TWorkerThread hilo(*o, d, c.juego);
+        std::atomic<int> avisos{0};
+        std::thread::id donde;
+        hilo.AlTerminar = [&] {
+            donde = std::this_thread::get_id();
+            ++avisos;
+        };
+        hilo.Iniciar();
+        hilo.Esperar();
+        EXPECT_EQ(avisos.load(), 1);
+        EXPECT_NE(donde, std::this_thread::get_id());
+        EXPECT_EQ(bool(hilo.Falla()), c.falla);
+        EXPECT_EQ(hilo.Generado(), !c.falla);
+        if (c.falla)
+            EXPECT_ANY_THROW(hilo.Relanzar());
+    }
+    EXPECT_EQ(o->Lineas().size(), 2u) << "the failed run left the lines of the good one";
 }
 
 } // namespace
