@@ -31,14 +31,12 @@ protected:
         periodo = TPeriodo(hoy).Texto();
         Periodo(periodo);
         Periodo(TPeriodo(hoy.addMonths(1)).Texto());
-        // The demo's channels keep their files in this test's folder; the employer collects
-        // through its processor, its code of dues is the three characters its file has room
-        // for, and its salaries are paid after the order.
+        // The demo's channels keep their files in this test's folder, and the employer pays its
+        // salaries after the order.
         Ejecutar(QStringLiteral("update bancos set path_envio=%1, path_recepcion=%1 where "
                                 "id_analitica='%2'")
                      .arg(TNucleo::Q(CarpetaBanco(kBanco)), kBanco));
         Ejecutar(QStringLiteral("update dependen set path_envio=%1, path_recepcion=%1, "
-                                "cobro_por_recibo=1, codigo_prestaciones='604', "
                                 "f_deposito_sueldo='%2' where id_analitica='%3'")
                      .arg(TNucleo::Q(CarpetaBanco(kDependencia)),
                           hoy.addDays(3).toString(Qt::ISODate), kDependencia));
