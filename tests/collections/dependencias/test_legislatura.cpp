@@ -248,3 +248,22 @@ TEST_F(Legislatura, UnConceptoCortadoEntreDosArchivosSigueEnElSegundo)
     EXPECT_EQ(leidos[1].importeCobrado, Currency::DesdeCentavos(2000));
     EXPECT_EQ(leidos[0].idSocio, a);
 }
+
+TEST_F(Legislatura, LaBajaDeLaOrdenDejaSusNovedadesParaLaProxima)
+{
+    const QString dep = Dependencia(PROCESADOR_COBRANZA_LEGISLATURA, "604");
+    const QString a = SocioDe(dep, {});
+    const QString plan = Plan(dep, "123");
+    Novedad(a, plan, "A", {2026, 3, 1});
+    auto p = ProcesadorDep(PROCESADOR_COBRANZA_LEGISLATURA, dep, fecha, periodo);
+    ASSERT_TRUE(Generar(*p, {{a, 1000, fecha}}));
+    const QString orden = p->IdComprobante();
+    ASSERT_EQ(Novedades("id_comprob_envio='" + orden + "'"), 1);
+    // The voucher drop finds the processor by the name in the employer's row.
+    Guion().respuestas = {Dialogos::Respuesta::Si};
+    mutual->EjecutarEnTransaccion([&] { ASSERT_TRUE(mutual->BajaComprobante(orden)); });
+    EXPECT_EQ(Novedades("id_plan='" + plan + "' and id_comprob_envio is null"), 1);
+    EXPECT_EQ(
+        Valor1("select anulada from ordenes_cobranza_generadas where id_comprob='" + orden + "'"),
+        "1");
+}
