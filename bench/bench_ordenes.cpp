@@ -45,10 +45,10 @@ public:
     {
         return propuesto;
     }
-    QString GuardarArchivo(const QString &, const QString &, const QString &,
-                           const QString &) override
+    QString GuardarArchivo(const QString &, const QString &carpeta, const QString &,
+                           const QString &nombre) override
     {
-        return {};
+        return QDir(carpeta).filePath(nombre);
     }
     QString ElegirCarpeta(const QString &, const QString &) override { return {}; }
     std::optional<QString> PedirTexto(const QString &, const QString &, const QString &) override
@@ -96,6 +96,7 @@ struct Medida
     int lineas = 0, banco = 0, planilla = 0; // proposed lines; lines sent by each channel
     double generar = 0, enviar = 0;
     double sentGenerar = 0, sentEnviar = 0; // statements per member
+    int fallas = 0;                         // steps that raised: their figures mean nothing
 };
 
 Medida Ronda(TMutualMySQL &m, CBDAccess &bd, int n, const QString &carpeta)
@@ -187,6 +188,7 @@ Medida Ronda(TMutualMySQL &m, CBDAccess &bd, int n, const QString &carpeta)
         o.Generar(d, o.JuegosReglas()[o.JuegoActivo()].id, {});
     } catch (const std::exception &e) {
         std::fprintf(stderr, "no se pudo generar: %s\n", e.what());
+        ++r.fallas;
     }
     r.generar = Segundos(t);
     r.sentGenerar = double(Sentencias(bd) - antes) / n;
@@ -202,6 +204,7 @@ Medida Ronda(TMutualMySQL &m, CBDAccess &bd, int n, const QString &carpeta)
                 o.Enviar(canal, d, {});
         } catch (const std::exception &e) {
             std::fprintf(stderr, "no se pudo enviar: %s\n", e.what());
+            ++r.fallas;
         }
         (canal == banco ? r.banco : r.planilla) = visibles;
     }
@@ -251,6 +254,7 @@ int main(int argc, char **argv)
             const Medida x = Ronda(m, *bd, n, carpetaRonda());
             mejor.generar = std::min(mejor.generar, x.generar);
             mejor.enviar = std::min(mejor.enviar, x.enviar);
+            mejor.fallas += x.fallas;
         }
         medidas << mejor;
     }
@@ -261,6 +265,10 @@ int main(int argc, char **argv)
         std::printf("%8d %7d %7d %7d | %10.3f %10.3f | %10.0f %10.0f | %9.1f %9.1f\n", x.socios,
                     x.lineas, x.banco, x.planilla, x.generar, x.enviar, x.socios / x.generar,
                     x.socios / x.enviar, x.sentGenerar, x.sentEnviar);
+    for (const Medida &x : medidas)
+        if (x.fallas > 0)
+            std::printf("¡%d socios: %d pasos fallaron, las cifras no valen!\n", x.socios,
+                        x.fallas);
     const Medida &chica = medidas.first();
     const Medida &grande = medidas.last();
     if (grande.socios != chica.socios) {
