@@ -2,6 +2,8 @@
 
 #include "collections/UProcesadorCobranza.h"
 #include "collections/fABMCodigosRetorno.h"
+#include "collections/fCobranza.h"
+#include "collections/fOrdCobranza.h"
 #include "ui/URegistroForms.h"
 
 void RegistrarCobranzas()
@@ -10,4 +12,10 @@ void RegistrarCobranzas()
     TRegistroForms::Registrar(
         QStringLiteral("TfrmABMCodigosRetorno"),
         [](QWidget *ventana) -> TNewForm * { return new TfrmABMCodigosRetorno(ventana); });
+    TRegistroForms::Registrar(
+        QStringLiteral("TfrmOrdCobranza"),
+        [](QWidget *ventana) -> TNewForm * { return new TfrmOrdCobranza(ventana); });
+    TRegistroForms::Registrar(QStringLiteral("TfrmCobranza"), [](QWidget *ventana) -> TNewForm * {
+        return new TfrmCobranza(ventana);
+    });
 }

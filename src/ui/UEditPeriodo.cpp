@@ -19,17 +19,89 @@ QString LeerPeriodo(const QString &mesAnio)
 
 } // namespace
 
-TEditPeriodo::TEditPeriodo(QWidget *padre) : QAbstractSpinBox(padre)
+QString MascaraEntrada(const QString &mascara)
 {
-    lineEdit()->setInputMask(QStringLiteral("99/9999; "));
+    const QStringList partes = mascara.split(QLatin1Char(';'));
+    QString qt;
+    bool escape = false;
+    for (const QChar c : partes.value(0)) {
+        if (escape) {
+            qt += QLatin1Char('\\') + c;
+            escape = false;
+            continue;
+        }
+        switch (c.unicode()) {
+        case '!':
+        case '>':
+        case '<':
+            break;
+        case '\\':
+            escape = true;
+            break;
+        case '0':
+            qt += QLatin1Char('9');
+            break;
+        case '9':
+            qt += QLatin1Char('0');
+            break;
+        case 'L':
+            qt += QLatin1Char('A');
+            break;
+        case 'l':
+            qt += QLatin1Char('a');
+            break;
+        case 'A':
+            qt += QLatin1Char('N');
+            break;
+        case 'a':
+            qt += QLatin1Char('n');
+            break;
+        case 'N':
+        case 'n':
+        case 'X':
+        case 'x':
+        case 'H':
+        case 'h':
+        case 'B':
+        case 'b':
+        case 'D':
+        case 'd':
+        case '#':
+            // Mask characters in Qt that are literals in the system's masks.
+            qt += QLatin1Char('\\') + c;
+            break;
+        default:
+            qt += c;
+        }
+    }
+    const QString blanco =
+        partes.size() > 2 && !partes[2].isEmpty() ? partes[2].left(1) : QStringLiteral(" ");
+    return qt + QLatin1Char(';') + blanco;
+}
+
+TEditPeriodo::TEditPeriodo(QWidget *padre, const QString &mascara) : QAbstractSpinBox(padre)
+{
+    AsignarMascara(mascara);
     setMinimumWidth(90);
     setKeyboardTracking(false);
     connect(this, &QAbstractSpinBox::editingFinished, this, &TEditPeriodo::Confirmar);
 }
 
+void TEditPeriodo::AsignarMascara(const QString &mascara)
+{
+    const QString qt = mascara.isEmpty() ? QStringLiteral("99/9999; ") : MascaraEntrada(mascara);
+    m_blanco = qt.back();
+    const QString texto = m_periodo.isEmpty() ? QString() : PeriodoAMesAnio(m_periodo);
+    lineEdit()->setInputMask(qt);
+    lineEdit()->setText(texto);
+}
+
 QString TEditPeriodo::Texto() const
 {
-    return lineEdit()->displayText();
+    QString t = lineEdit()->displayText();
+    if (m_blanco != QLatin1Char(' '))
+        t.replace(m_blanco, QLatin1Char(' '));
+    return t;
 }
 
 void TEditPeriodo::AsignarPeriodo(const QString &periodo)

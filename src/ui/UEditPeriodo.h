@@ -9,13 +9,22 @@
 #include <QAbstractSpinBox>
 #include <QString>
 
+// The Qt input mask of one of the system's edit masks: "<mask>;<keep literals>;<blank>", where
+// 0 is a required digit, 9 an optional one, L/l a required/optional letter, A/a a required/
+// optional letter or digit, and a leading "!" only trims blanks. The blank character is kept.
+QString MascaraEntrada(const QString &mascara);
+
 class TEditPeriodo : public QAbstractSpinBox
 {
     Q_OBJECT
 public:
-    explicit TEditPeriodo(QWidget *padre = nullptr);
+    // mascara: the system's edit mask ("!09/0000;1; ", "!99/0000;1;-"); empty: two digits,
+    // a bar and four digits, all required, blanks shown as spaces.
+    explicit TEditPeriodo(QWidget *padre = nullptr, const QString &mascara = QString());
 
-    // The text as shown, "mm/yyyy" (blanks where nothing is typed).
+    void AsignarMascara(const QString &mascara);
+
+    // The text as shown, "mm/yyyy" (spaces where nothing is typed).
     QString Texto() const;
     // The accepted period, "yyyymm"; empty when none.
     QString Periodo() const { return m_periodo; }
@@ -41,5 +50,6 @@ protected:
 
 private:
     QString m_periodo;
+    QChar m_blanco = QLatin1Char(' ');
     bool m_confirmando = false; // a message shown while confirming takes the focus away
 };
