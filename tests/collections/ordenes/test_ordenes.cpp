@@ -208,7 +208,7 @@ TEST_F(Ordenes, EnviarOtraVezPreguntaYConNoNoEscribeNada)
     ASSERT_EQ(Guion().mensajes.size(), 1u);
     EXPECT_EQ(Guion().mensajes[0].texto,
               "Ya ha realizado al menos un envío para la dependencia Dependencia " + dependencia +
-                  ", a Bancos Banco " + banco +
+                  ", a Banco Banco " + banco +
                   ", para el período de referencia ¿Desea continuar?");
     EXPECT_EQ(Guion().mensajes[0].botones, Dialogos::Botones::SiNo);
     EXPECT_EQ(Comprobantes(), comprobantes);
