@@ -487,20 +487,30 @@ QString TextoEstado(TEstadoPerfil estado)
 
 TEdicionUsuariosPerfiles::TEdicionUsuariosPerfiles(CMutual &mutual) : m_servicio(mutual) {}
 
-void TEdicionUsuariosPerfiles::Preparar()
+void TEdicionUsuariosPerfiles::Preparar(const TAlFallarCarga &alFallar)
 {
     m_usuario = -1;
     m_perfiles.clear();
     m_usuarios.clear();
-    auto p = m_servicio.ListarPerfiles();
-    for (const cRecSet *f = p.get(); f; f = f->Siguiente())
-        m_perfiles.append({Valor(f, QStringLiteral("id_perfil")),
-                           Valor(f, QStringLiteral("descripcion")), TEstadoPerfil::Desconocido,
-                           false});
-    auto u = m_servicio.ListarUsuarios();
-    for (const cRecSet *f = u.get(); f; f = f->Siguiente())
-        m_usuarios.append(
-            {Valor(f, QStringLiteral("coduser")), Valor(f, QStringLiteral("nombre"))});
+    try {
+        auto p = m_servicio.ListarPerfiles();
+        for (const cRecSet *f = p.get(); f; f = f->Siguiente())
+            m_perfiles.append({Valor(f, QStringLiteral("id_perfil")),
+                               Valor(f, QStringLiteral("descripcion")), TEstadoPerfil::Desconocido,
+                               false});
+    } catch (const std::exception &e) {
+        m_perfiles.clear();
+        alFallar(QStringLiteral("No se pudieron buscar los perfiles"), e);
+    }
+    try {
+        auto u = m_servicio.ListarUsuarios();
+        for (const cRecSet *f = u.get(); f; f = f->Siguiente())
+            m_usuarios.append(
+                {Valor(f, QStringLiteral("coduser")), Valor(f, QStringLiteral("nombre"))});
+    } catch (const std::exception &e) {
+        m_usuarios.clear();
+        alFallar(QStringLiteral("No se pudieron buscar los usuarios"), e);
+    }
 }
 
 void TEdicionUsuariosPerfiles::ElegirUsuario(int indice)

@@ -169,9 +169,9 @@ class TEdicionUsuariosPerfiles
 public:
     explicit TEdicionUsuariosPerfiles(CMutual &mutual);
 
-    // Every profile unchecked and DESCONOCIDO, the users listed, none chosen. Raises the
-    // failure of either list.
-    void Preparar();
+    // Every profile unchecked and DESCONOCIDO, the users listed, none chosen. The failure of
+    // either list goes to alFallar, and the other is still read.
+    void Preparar(const TAlFallarCarga &alFallar);
     const QList<TFilaAdmin> &Usuarios() const { return m_usuarios; }
     const QList<TPerfilUsuario> &Perfiles() const { return m_perfiles; }
     int Usuario() const { return m_usuario; }

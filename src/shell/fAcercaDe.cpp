@@ -12,6 +12,9 @@
 #ifndef ORBELIA_VERSION
 #define ORBELIA_VERSION "0.0"
 #endif
+#ifndef ORBELIA_REVISION
+#define ORBELIA_REVISION ""
+#endif
 
 namespace {
 
@@ -50,6 +53,20 @@ TfrmAcercaDe::TfrmAcercaDe(TSession *sesion, QWidget *padre) : QDialog(padre), m
     connect(ui->btnAceptar, &QPushButton::clicked, this, &QDialog::accept);
 }
 
+QString TfrmAcercaDe::Version()
+{
+    return QStringLiteral(ORBELIA_VERSION);
+}
+
+QString TfrmAcercaDe::ComentarioVersion()
+{
+    // The revision the program was built from; else a version the application was given apart.
+    if (const QString revision = QStringLiteral(ORBELIA_REVISION); !revision.isEmpty())
+        return revision;
+    const QString aplicacion = QCoreApplication::applicationVersion();
+    return aplicacion == Version() ? QString() : aplicacion;
+}
+
 QString TfrmAcercaDe::TextoVersion(const QString &version, const QString &comentario)
 {
     if (comentario.isEmpty())
@@ -59,11 +76,7 @@ QString TfrmAcercaDe::TextoVersion(const QString &version, const QString &coment
 
 void TfrmAcercaDe::showEvent(QShowEvent *e)
 {
-    ui->lblVersion->setText(
-        TextoVersion(QStringLiteral(ORBELIA_VERSION),
-                     QCoreApplication::applicationVersion() == QLatin1String(ORBELIA_VERSION)
-                         ? QString()
-                         : QCoreApplication::applicationVersion()));
+    ui->lblVersion->setText(TextoVersion(Version(), ComentarioVersion()));
     ui->lblBaseDeDatos->setText(m_sesion ? QStringLiteral("BD: %1").arg(m_sesion->BaseDeDatos())
                                          : QString());
     ui->lblNombreEquipo->setText(QStringLiteral("Nombre del equipo: %1").arg(NombreEquipo()));

@@ -18,6 +18,10 @@ public:
     explicit TfrmAcercaDe(TSession *sesion, QWidget *padre = nullptr);
     ~TfrmAcercaDe() override;
 
+    // The program's version as built, and its comment: the source revision it was built from
+    // (git describe at configure time), empty when unknown.
+    static QString Version();
+    static QString ComentarioVersion();
     // "Versión: %s [%s]" with the comment, "Versión: %s" without.
     static QString TextoVersion(const QString &version, const QString &comentario);
 

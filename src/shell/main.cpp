@@ -1,6 +1,7 @@
 // Orbelia: the program's entry.
 
 #include "accounting/URegistroContabilidad.h"
+#include "admin/URegistroAdmin.h"
 #include "collections/URegistroCobranzas.h"
 #include "core/UMutualMySQL.h"
 #include "members/URegistroReportesSocios.h"
@@ -28,6 +29,7 @@ static void RegistrarAreas()
     RegistrarSaldos();
     RegistrarTesoreria();
     RegistrarTablas();
+    RegistrarAdmin();
 }
 
 int main(int argc, char **argv)

@@ -341,7 +341,7 @@ TEST_F(Admin, PerfilesDeUnUsuarioEnUnaUnidad)
     Ejecutar("insert into usuarios_perfiles (id_usuario, id_perfil) values ('" + cod +
              "', '001801')");
     TEdicionUsuariosPerfiles e(*mutual);
-    e.Preparar();
+    e.Preparar(kSinFallas);
     for (const TPerfilUsuario &p : e.Perfiles())
         EXPECT_EQ(TextoEstado(p.estado), "DESCONOCIDO");
     EXPECT_FALSE(e.PuedeGrabar());
