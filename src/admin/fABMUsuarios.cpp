@@ -16,6 +16,27 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+namespace {
+
+// The bonus as typed: a comma typed as the decimal point is taken as one, instead of being
+// dropped (which would turn 12,5 into 125).
+class TValidadorPlus : public QRegularExpressionValidator
+{
+public:
+    explicit TValidadorPlus(QObject *padre)
+        : QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,3}(\\.\\d{0,2})?")),
+                                      padre)
+    {
+    }
+    State validate(QString &texto, int &posicion) const override
+    {
+        texto.replace(QLatin1Char(','), QLatin1Char('.'));
+        return QRegularExpressionValidator::validate(texto, posicion);
+    }
+};
+
+} // namespace
+
 TfrmABMUsuarios::TfrmABMUsuarios(QWidget *padre)
     : TfrmBaseAdmin(QStringLiteral("ABM de Usuarios"), padre)
 {
@@ -24,7 +45,7 @@ TfrmABMUsuarios::TfrmABMUsuarios(QWidget *padre)
     principal->addLayout(cuerpo, 1);
     m_lista = Lista(QStringLiteral("lvUsuarios"),
                     {QStringLiteral("Código"), QStringLiteral("Nombre")}, {80, 220});
-    m_lista->setMinimumWidth(320);
+    m_lista->setMinimumWidth(300);
     cuerpo->addWidget(m_lista, 1);
 
     auto *derecha = new QVBoxLayout;
@@ -58,8 +79,7 @@ TfrmABMUsuarios::TfrmABMUsuarios(QWidget *padre)
     m_plus->setObjectName(QStringLiteral("txtPlus"));
     m_plus->setMaximumWidth(90);
     m_plus->setAlignment(Qt::AlignRight);
-    m_plus->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("\\d{0,3}(\\.\\d{0,2})?")), m_plus));
+    m_plus->setValidator(new TValidadorPlus(m_plus));
     auto *filaPlus = new QHBoxLayout;
     filaPlus->addWidget(m_plus);
     filaPlus->addWidget(new QLabel(QStringLiteral("%"), general));
@@ -77,8 +97,11 @@ TfrmABMUsuarios::TfrmABMUsuarios(QWidget *padre)
 
     auto *deps = new QWidget(m_paginas);
     auto *rejilla = new QGridLayout(deps);
-    m_noAsignadas = Lista(QStringLiteral("lvNoAsignadas"), {QStringLiteral("Nombre")}, {220});
-    m_asignadas = Lista(QStringLiteral("lvAsignadas"), {QStringLiteral("Nombre")}, {220});
+    m_noAsignadas = Lista(QStringLiteral("lvNoAsignadas"), {QStringLiteral("Nombre")}, {300});
+    m_asignadas = Lista(QStringLiteral("lvAsignadas"), {QStringLiteral("Nombre")}, {300});
+    // Employers' names are long: room to read them whole.
+    m_noAsignadas->setMinimumWidth(300);
+    m_asignadas->setMinimumWidth(300);
     m_noAsignadas->setParent(deps);
     m_asignadas->setParent(deps);
     rejilla->addWidget(new QLabel(QStringLiteral("No asignadas"), deps), 0, 0);
@@ -124,7 +147,7 @@ TfrmABMUsuarios::TfrmABMUsuarios(QWidget *padre)
     connect(m_btnGrabar, &QPushButton::clicked, this, &TfrmABMUsuarios::GrabarClick);
     connect(m_btnCancelar, &QPushButton::clicked, this, &TfrmABMUsuarios::CancelarClick);
     connect(salir, &QPushButton::clicked, this, &QDialog::close);
-    resize(860, 460);
+    resize(1080, 480);
     ActualizarAcciones();
 }
 
@@ -301,7 +324,8 @@ void TfrmABMUsuarios::ActualizarAcciones()
     m_btnGrabar->setEnabled(e && e->PuedeGrabar(Campos()));
     m_btnCancelar->setEnabled(e != nullptr);
     m_btnBorrarPassword->setEnabled(e && e->PuedeBorrarPassword());
-    m_nombre->setEnabled(e && e->PuedeEditarNombre());
+    // Read-only rather than disabled: the name of the user shown stays readable.
+    m_nombre->setReadOnly(!(e && e->PuedeEditarNombre()));
     m_nuevo->setVisible(e && e->Modo() == TModoAdmin::Nuevo);
     m_btnAsignar->setEnabled(ItemSeleccionado(m_noAsignadas) != nullptr);
     m_btnQuitar->setEnabled(ItemSeleccionado(m_asignadas) != nullptr);

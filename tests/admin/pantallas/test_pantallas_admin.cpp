@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTest>
 #include <QTreeWidget>
 
 namespace {
@@ -145,19 +146,23 @@ TEST_F(PantallasAdmin, UsuarioNuevoHastaSuPrimerIngreso)
     EXPECT_EQ(f->windowTitle(), "ABM de Usuarios");
     EXPECT_FALSE(Habilitado(f.get(), "btnGrabar"));
     EXPECT_FALSE(Habilitado(f.get(), "btnEliminar"));
-    EXPECT_FALSE(Habilitado(f.get(), "txtNombre"));
+    EXPECT_TRUE(Control<QLineEdit>(f.get(), "txtNombre")->isReadOnly());
     EXPECT_FALSE(Control<QLabel>(f.get(), "lblNuevoRegistro")->isVisible());
     EXPECT_EQ(Filas(f.get(), "lvNoAsignadas"), (QStringList{"Hospital Norte", "Legislatura Sur"}));
 
     Click(f.get(), "btnNuevo");
     EXPECT_TRUE(Control<QLabel>(f.get(), "lblNuevoRegistro")->isVisible());
     EXPECT_FALSE(Habilitado(f.get(), "btnNuevo"));
-    EXPECT_TRUE(Habilitado(f.get(), "txtNombre"));
+    EXPECT_FALSE(Control<QLineEdit>(f.get(), "txtNombre")->isReadOnly());
     Escribir(f.get(), "txtNombre", "Juan Pérez");
     Escribir(f.get(), "txtNombreCorto", "jperez");
     Escribir(f.get(), "txtNivel", "3");
     EXPECT_FALSE(Habilitado(f.get(), "btnGrabar")); // no bonus yet
-    Escribir(f.get(), "txtPlus", "12.50");
+    // Typed as a user types it, a comma for the point.
+    auto *plus = Control<QLineEdit>(f.get(), "txtPlus");
+    plus->setFocus();
+    QTest::keyClicks(plus, "12,50");
+    EXPECT_EQ(plus->text(), "12.50");
     EXPECT_TRUE(Habilitado(f.get(), "btnGrabar"));
     EXPECT_FALSE(Habilitado(f.get(), "btnAsignar"));
     ASSERT_TRUE(Elegir(f.get(), "lvNoAsignadas", "Legislatura Sur"));
@@ -219,7 +224,8 @@ TEST_F(PantallasAdmin, UsuarioNuevoHastaSuPrimerIngreso)
     ASSERT_TRUE(Elegir(f.get(), "lvUsuarios", cod));
     EXPECT_EQ(Texto(f.get(), "txtPlus"), "12.50");
     EXPECT_EQ(Texto(f.get(), "txtNombreCorto"), "JPEREZ");
-    EXPECT_FALSE(Habilitado(f.get(), "txtNombre"));
+    EXPECT_TRUE(Control<QLineEdit>(f.get(), "txtNombre")->isReadOnly());
+    EXPECT_EQ(Texto(f.get(), "txtNombre"), "Juan Pérez");
 
     // ">>" then "<<" then "Grabar" writes nothing of the employers.
     ASSERT_TRUE(Elegir(f.get(), "lvNoAsignadas", "Hospital Norte"));
