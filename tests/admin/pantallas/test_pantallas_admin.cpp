@@ -214,13 +214,23 @@ TEST_F(PantallasAdmin, UsuarioNuevoHastaSuPrimerIngreso)
         EXPECT_TRUE(Pass("JPEREZ").startsWith("$argon2id$"));
     }
 
-    // Opened again, the window starts afresh; the user reads 12.50 %.
+    // Closed half-way through a new user, the window is hidden, not freed; opened again it
+    // starts afresh. The user saved reads 12.50 %.
     Guion().Limpiar();
+    Click(f.get(), "btnNuevo");
+    Escribir(f.get(), "txtNombre", "A medias");
+    ASSERT_TRUE(Elegir(f.get(), "lvNoAsignadas", "Hospital Norte"));
+    Click(f.get(), "btnAsignar");
     f->close();
     EXPECT_TRUE(f->isHidden());
     f->Preparar({QString()});
     f->show();
     EXPECT_EQ(Texto(f.get(), "txtCodigo"), QString());
+    EXPECT_EQ(Texto(f.get(), "txtNombre"), QString());
+    EXPECT_FALSE(Control<QLabel>(f.get(), "lblNuevoRegistro")->isVisible());
+    EXPECT_TRUE(Habilitado(f.get(), "btnNuevo"));
+    EXPECT_TRUE(Filas(f.get(), "lvAsignadas").isEmpty());
+    EXPECT_EQ(Filas(f.get(), "lvNoAsignadas").size(), 2);
     ASSERT_TRUE(Elegir(f.get(), "lvUsuarios", cod));
     EXPECT_EQ(Texto(f.get(), "txtPlus"), "12.50");
     EXPECT_EQ(Texto(f.get(), "txtNombreCorto"), "JPEREZ");
