@@ -174,8 +174,9 @@ void TRecibos::Avisar()
         AlCambiar();
 }
 
-QString TRecibos::CuentaDeParametro(const QString &p)
+QString TRecibos::ValorDeParametro(const QString &p)
 {
+    // An option may give the definition's key or its value.
     if (p.isEmpty())
         return p;
     const QString definida = m.Definicion(p, false);
@@ -185,7 +186,7 @@ QString TRecibos::CuentaDeParametro(const QString &p)
 void TRecibos::Abrir(const QStringList &parametros)
 {
     m_par = TParametrosRecibo::Leer(parametros);
-    m_tipoAnalitica = m.Definicion(m_par.tipoAnalitica);
+    m_tipoAnalitica = ValorDeParametro(m_par.tipoAnalitica);
     m_idAnalitica.clear();
     m_descripcionAnalitica.clear();
     m_cuenta.clear();
@@ -213,7 +214,7 @@ void TRecibos::Abrir(const QStringList &parametros)
     VerificarPeriodo();
     if (!m_par.analitica.isEmpty() && !m_par.cuenta.isEmpty()) {
         m_idAnalitica = m_par.analitica;
-        m_cuenta = CuentaDeParametro(m_par.cuenta);
+        m_cuenta = ValorDeParametro(m_par.cuenta);
         m_descripcionAnalitica = m.DescripcionAnalitica(m_tipoAnalitica, m_idAnalitica);
         m_formas->IdAnalitica = m_idAnalitica;
         m_formas->DescripcionAnalitica = m_descripcionAnalitica;
@@ -221,6 +222,26 @@ void TRecibos::Abrir(const QStringList &parametros)
         CargarDeudas();
     }
     Avisar();
+}
+
+QList<QPair<QString, QString>> TRecibos::CuentasContables()
+{
+    QList<QPair<QString, QString>> r;
+    auto filas = m.Consultar(QStringLiteral("select id_cuenta_contable, codigo_contable, "
+                                            "descripcion from cuentas_contables order by "
+                                            "codigo_contable"));
+    for (const cRecSet *f = filas.get(); f; f = f->Siguiente())
+        r << qMakePair(f->Valor(QStringLiteral("id_cuenta_contable")),
+                       f->Valor(QStringLiteral("codigo_contable")) + QStringLiteral(" - ") +
+                           f->Valor(QStringLiteral("descripcion")));
+    return r;
+}
+
+QString TRecibos::DescripcionTipoAnalitica()
+{
+    return m.ConsultarValor(
+        QStringLiteral("select descripcion from tipo_analitica where id_tipo_analitica=") +
+        CMutual::Q(m_tipoAnalitica));
 }
 
 bool TRecibos::Modificado() const
@@ -543,8 +564,8 @@ bool TRecibos::PuedeGrabar() const
 QString TRecibos::Grabacion()
 {
     TDatosComprobante c;
-    c.tipo = m.Definicion(m_par.tipoComprob);
-    c.letra = m.Definicion(m_par.letra);
+    c.tipo = ValorDeParametro(m_par.tipoComprob);
+    c.letra = ValorDeParametro(m_par.letra);
     c.sucursal = m.Sucursal();
     c.fechaEmision = c.fechaContable = m_fecha;
     c.tipoAnalitica = m_tipoAnalitica;

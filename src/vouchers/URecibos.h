@@ -13,6 +13,7 @@
 
 #include <QDate>
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -101,6 +102,13 @@ public:
     // The means of the screen (not owned by the screen: bound to its frame).
     TAsignarFormasCobroPago &Formas() { return *m_formas; }
 
+    // The ledger accounts to choose from: id and "code - description".
+    QList<QPair<QString, QString>> CuentasContables();
+    // The type of the voucher the screen issues.
+    QString TipoComprobanteEmitido() { return ValorDeParametro(m_par.tipoComprob); }
+    // The description of the analytic type shown in "Tipo".
+    QString DescripcionTipoAnalitica();
+
     QString TipoAnalitica() const { return m_tipoAnalitica; }
     QString IdAnalitica() const { return m_idAnalitica; }
     QString DescripcionAnalitica() const { return m_descripcionAnalitica; }
@@ -152,7 +160,8 @@ private:
     void Avisar();
     void Limpiar();
     void VerificarPeriodo();
-    QString CuentaDeParametro(const QString &p);
+    // A definition's key or its value, as the option gives it.
+    QString ValorDeParametro(const QString &p);
     QString Grabacion();
 
     CMutual &m;

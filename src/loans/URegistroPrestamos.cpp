@@ -1,0 +1,22 @@
+#include "loans/URegistroPrestamos.h"
+
+#include "loans/fPrestamo.h"
+#include "ui/URegistroForms.h"
+
+void RegistrarPrestamos()
+{
+    TRegistroForms::Registrar(QStringLiteral("TfrmPrestamo"), [](QWidget *ventana) -> TNewForm * {
+        return new TfrmPrestamo(ventana);
+    });
+    // Special plans; caption; first instalment period typed.
+    TRegistroForms::RegistrarArgumentos(10, [](TCategory &) {
+        return QStringList{QString(), QStringLiteral("Ordenes de Dinero"), QString()};
+    });
+    TRegistroForms::RegistrarArgumentos(74, [](TCategory &) {
+        return QStringList{QString(), QStringLiteral("Ordenes de Dinero"), QStringLiteral("1")};
+    });
+    TRegistroForms::RegistrarArgumentos(80, [](TCategory &) {
+        return QStringList{QStringLiteral("1"), QStringLiteral("Ordenes de Dinero Especiales"),
+                           QStringLiteral("1")};
+    });
+}
