@@ -24,6 +24,10 @@ TfrmPrestamo::TfrmPrestamo(QWidget *padre) : TNewForm(padre)
     m_frame = new TframeFormaDeCobroPago(ui->grpFormaPago);
     m_frame->setObjectName(QStringLiteral("frFormaDeCobroPago"));
     ui->formaPago->addWidget(m_frame);
+    // What is only shown is not a stop of the Tab key.
+    for (QLineEdit *soloLectura : {ui->txtSocio, ui->txtDisponible, ui->txtCuotas,
+                                   ui->txtCuotaMaxima, ui->txtCuota})
+        soloLectura->setFocusPolicy(Qt::ClickFocus);
 
     connect(ui->rbActual, &QRadioButton::toggled, this, [this](bool activo) {
         if (activo)
@@ -145,6 +149,7 @@ void TfrmPrestamo::ActualizarBotones()
              ui->lvPlanes, ui->txtImporte, ui->grpFormaPago, ui->txtAprobado, ui->grpMesCalculo})
         w->setEnabled(abierto);
     ui->txtFecha->setEnabled(!grabado);
+    ui->txtPrimerPeriodo->setEnabled(!grabado);
     ui->btnGrabar->setEnabled(hay && (grabado || m_otorgamiento->PuedeGrabar()));
     ui->btnImprimir->setEnabled(grabado);
 }

@@ -35,8 +35,8 @@ TfrmRecibos::TfrmRecibos(QWidget *padre) : TNewForm(padre)
 {
     ui = std::make_unique<Ui::TfrmRecibos>();
     ui->setupUi(this);
-    PrepararListaReporte(ui->lvComprobantes, kColumnas, {80, 150, 150, 45, 80, 80});
-    PrepararListaReporte(ui->lvAplicaciones, kColumnas, {80, 150, 150, 45, 80, 80});
+    PrepararListaReporte(ui->lvComprobantes, kColumnas, {85, 165, 90, 40, 85, 75});
+    PrepararListaReporte(ui->lvAplicaciones, kColumnas, {85, 165, 90, 40, 85, 75});
     for (QTreeWidget *lv : {ui->lvComprobantes, ui->lvAplicaciones})
         lv->headerItem()->setTextAlignment(5, Qt::AlignRight);
     auto *caja = new QVBoxLayout(ui->frFormasLugar);
@@ -45,6 +45,9 @@ TfrmRecibos::TfrmRecibos(QWidget *padre) : TNewForm(padre)
     m_frame->setObjectName(QStringLiteral("frFormaDeCobroPago"));
     caja->addWidget(m_frame);
     ui->cbTipoAnalitica->setEnabled(false);
+    // What is only shown is not a stop of the Tab key.
+    for (QLineEdit *soloLectura : {ui->txtNombreAnalitica, ui->txtNombreCuenta, ui->txtNumero})
+        soloLectura->setFocusPolicy(Qt::ClickFocus);
 
     connect(ui->txtFecha, &QLineEdit::editingFinished, this, &TfrmRecibos::FechaEditada);
     connect(ui->txtCodigoAnalitica, &QLineEdit::editingFinished, this,
@@ -116,8 +119,8 @@ bool TfrmRecibos::Preparar(const QStringList &argumentos)
     m_recibos = std::move(recibos);
     const TParametrosRecibo &p = m_recibos->Parametros();
     setWindowTitle(p.caption);
-    ui->lvComprobantes->headerItem()->setText(1, p.captionDeudas);
-    ui->lvAplicaciones->headerItem()->setText(1, p.captionAplicaciones);
+    ui->lblDeudas->setText(p.captionDeudas);
+    ui->lblAplicaciones->setText(p.captionAplicaciones);
     ui->lblTituloTotalACobrar->setText(p.captionTotal);
     m_frame->Asociar(&m_recibos->Formas());
     // The frame shows the means; the form, the totals they change.
