@@ -25,8 +25,8 @@ TfrmPrestamo::TfrmPrestamo(QWidget *padre) : TNewForm(padre)
     m_frame->setObjectName(QStringLiteral("frFormaDeCobroPago"));
     ui->formaPago->addWidget(m_frame);
     // What is only shown is not a stop of the Tab key.
-    for (QLineEdit *soloLectura : {ui->txtSocio, ui->txtDisponible, ui->txtCuotas,
-                                   ui->txtCuotaMaxima, ui->txtCuota})
+    for (QLineEdit *soloLectura :
+         {ui->txtSocio, ui->txtDisponible, ui->txtCuotas, ui->txtCuotaMaxima, ui->txtCuota})
         soloLectura->setFocusPolicy(Qt::ClickFocus);
 
     connect(ui->rbActual, &QRadioButton::toggled, this, [this](bool activo) {

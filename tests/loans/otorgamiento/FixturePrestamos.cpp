@@ -116,5 +116,6 @@ void PrestamosTest::TearDown()
 {
     ServicioTest::TearDown();
     base->EjecutarScript("delete from asientos; delete from comprobantes; delete from "
-                         "tasas_prestamo; delete from cheques_emitidos_analiticas;");
+                         "tasas_prestamo; delete from cheques_emitidos_analiticas; delete from "
+                         "cortes_dependencias where id_dependen in ('00190001', '00190002');");
 }
