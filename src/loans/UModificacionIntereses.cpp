@@ -6,8 +6,15 @@
 
 TModificacionIntereses::TModificacionIntereses(CMutual &mutual) : m(mutual) {}
 
-bool TModificacionIntereses::Cargar(const QString &idSocio)
+bool TModificacionIntereses::Cargar(const QString &idSocio, bool mostrar)
 {
+    m_fallo.clear();
+    auto fallar = [&](const QString &texto) {
+        m_fallo = texto;
+        if (mostrar)
+            MensajeError(texto, Titulo);
+        return false;
+    };
     m_socio = idSocio;
     m_cierre = {};
     m_interes = m_nuevo = Currency();
@@ -19,19 +26,14 @@ bool TModificacionIntereses::Cargar(const QString &idSocio)
             QStringLiteral("select iddependencia from socios where id_analitica=") +
             CMutual::Q(idSocio));
         m_cierre = servicio.UltimoCierreCobranza(dependencia);
-        if (!m_cierre.existe) {
-            MensajeError(QStringLiteral("No se ha realizado ningún Cierre de Cobranza para la "
-                                        "dependencia del socio"),
-                         Titulo);
-            return false;
-        }
+        if (!m_cierre.existe)
+            return fallar(QStringLiteral("No se ha realizado ningún Cierre de Cobranza para la "
+                                         "dependencia del socio"));
         m_interes = servicio.InteresComputado(idSocio, m_cierre.comprobCierre);
     } catch (const ENucleoError &e) {
         m_cierre = {};
-        MensajeError(ConContexto(QStringLiteral("No se pudieron obtener los intereses computados"),
-                                 e.Mensaje()),
-                     Titulo);
-        return false;
+        return fallar(ConContexto(QStringLiteral("No se pudieron obtener los intereses computados"),
+                                  e.Mensaje()));
     }
     return true;
 }

@@ -18,8 +18,10 @@ public:
     QString Titulo = QStringLiteral("Modificación de Intereses");
 
     // The member's employer's last collection closing and the interest computed on it; false
-    // (with its message) when there is none or it cannot be read.
-    bool Cargar(const QString &idSocio);
+    // when there is none or it cannot be read: its message is shown (unless mostrar is false)
+    // and kept in Fallo.
+    bool Cargar(const QString &idSocio, bool mostrar = true);
+    QString Fallo() const { return m_fallo; }
     QString Periodo() const { return m_cierre.periodo; } // "yyyymm"
     QString ComprobanteCierre() const { return m_cierre.comprobCierre; }
     Currency InteresComputado() const { return m_interes; }
@@ -42,4 +44,5 @@ private:
     Currency m_nuevo;
     bool m_nuevoAceptado = false;
     QString m_ultimo;
+    QString m_fallo;
 };

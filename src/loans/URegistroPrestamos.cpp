@@ -1,5 +1,7 @@
 #include "loans/URegistroPrestamos.h"
 
+#include "loans/fModificacionIntereses.h"
+#include "loans/fPosibilidadesRenovacionPrestamo.h"
 #include "loans/fPrestamo.h"
 #include "ui/URegistroForms.h"
 
@@ -8,6 +10,13 @@ void RegistrarPrestamos()
     TRegistroForms::Registrar(QStringLiteral("TfrmPrestamo"), [](QWidget *ventana) -> TNewForm * {
         return new TfrmPrestamo(ventana);
     });
+    TRegistroForms::Registrar(QStringLiteral("TfrmPosibilidadesRenovacionPrestamo"),
+                              [](QWidget *ventana) -> TNewForm * {
+                                  return new TfrmPosibilidadesRenovacionPrestamo(ventana);
+                              });
+    TRegistroForms::Registrar(
+        QStringLiteral("TfrmModificacionIntereses"),
+        [](QWidget *ventana) -> TNewForm * { return new TfrmModificacionIntereses(ventana); });
     // Special plans; caption; first instalment period typed.
     TRegistroForms::RegistrarArgumentos(10, [](TCategory &) {
         return QStringList{QString(), QStringLiteral("Ordenes de Dinero"), QString()};

@@ -6,6 +6,8 @@
 #include "common/Pantallas.h"
 
 #include "loans/URegistroPrestamos.h"
+#include "loans/fModificacionIntereses.h"
+#include "loans/fPosibilidadesRenovacionPrestamo.h"
 #include "loans/fPrestamo.h"
 #include "members/USocioActivo.h"
 #include "shell/UCategorias.h"
@@ -135,6 +137,70 @@ TEST_F(Pantallas, PrestamoSinSocioActivoNoAbre)
     TfrmPrestamo form;
     form.AsignarMutual(mutual.get());
     EXPECT_THROW(form.Preparar({"", "Ordenes de Dinero", ""}), EFormcalcular);
+}
+
+TEST_F(Pantallas, ModificacionDeInteresesYRenovacion)
+{
+    TfrmModificacionIntereses sinCierre;
+    sinCierre.AsignarMutual(mutual.get());
+    try {
+        sinCierre.Preparar({QString()});
+        ADD_FAILURE();
+    } catch (const EFormcalcular &e) {
+        EXPECT_EQ(e.Mensaje(),
+                  "No se ha realizado ningún Cierre de Cobranza para la dependencia del socio");
+    }
+    // A closing that charged 50.00 of interest.
+    QString cierre;
+    mutual->EjecutarEnTransaccion([&] {
+        TDatosComprobante c;
+        c.tipo = "CCO";
+        c.letra = "S";
+        c.sucursal = "0000";
+        c.fechaEmision = c.fechaContable = QDate::currentDate();
+        cierre = mutual->AltaComprobante(c);
+        TDatosAsiento a;
+        a.comprobOrigen = a.comprobDerivado = a.aplComprob = cierre;
+        a.nroPase = 1;
+        a.cuota = a.aplCuota = 2;
+        a.fAplicacion = c.fechaEmision;
+        a.cuenta = "00100001";
+        a.tipoAnalitica = "SOC";
+        a.idAnalitica = Socio;
+        a.importe = Currency::DesdeEntero(50);
+        mutual->AltaAsiento(a);
+        a.nroPase = 2;
+        a.cuota = a.aplCuota = 1;
+        a.cuenta = "00100008";
+        a.tipoAnalitica.clear();
+        a.idAnalitica.clear();
+        a.debeHaber = 'H';
+        mutual->AltaAsiento(a);
+    });
+    Ejecutar("insert into cortes_dependencias (id_dependen, periodo, cierre_cob, comprob_cierre) "
+             "values ('00190001', '202001', curdate(), '" +
+             cierre + "')");
+    TfrmModificacionIntereses form;
+    form.AsignarMutual(mutual.get());
+    ASSERT_TRUE(form.Preparar({QString()}));
+    EXPECT_EQ(Control<QLineEdit>(&form, "txtPeriodo")->text(), "01/2020");
+    EXPECT_EQ(Control<QLineEdit>(&form, "txtInteresComputado")->text(), "50.00");
+    Guion().Limpiar();
+    Control<QLineEdit>(&form, "txtNuevoInteres")->setText("60");
+    Click(&form, "btnGrabar");
+    Control<QLineEdit>(&form, "txtNuevoInteres")->setText("20");
+    Click(&form, "btnGrabar");
+    EXPECT_EQ(Guion().Textos(), QStringList({"El nuevo interés no puede ser mayor al computado",
+                                             "Modificación grabada"}));
+    EXPECT_EQ(Valor1("select importe from comprobantes where id_tipo_comprob='MIN'"), "30.00");
+    EXPECT_FALSE(Control<QPushButton>(&form, "btnGrabar")->isEnabled());
+
+    TfrmPosibilidadesRenovacionPrestamo renovacion;
+    renovacion.AsignarMutual(mutual.get());
+    ASSERT_TRUE(renovacion.Preparar({QString()}));
+    // Every money-order plan the member reaches, the special one too.
+    EXPECT_EQ(Control<QTreeWidget>(&renovacion, "lvPlanes")->topLevelItemCount(), 4);
+    EXPECT_EQ(Control<QLineEdit>(&renovacion, "txtSocio")->text(), "O'BRIEN, MUÑOZ");
 }
 
 TEST_F(Pantallas, PrestamoPagadoImpresoYCuotaCobradaPorRecibo)
