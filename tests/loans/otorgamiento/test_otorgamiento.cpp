@@ -204,3 +204,35 @@ TEST_F(Otorgamiento, AprobadoYPrimerPeriodo)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Otorgamiento, ProximoYFechaDelPrestamo)
+{
+    auto o = Abrir(Socio);
+    ASSERT_TRUE(o->ProximoHabilitado());
+    o->FijarModo(TOtorgamientoPrestamo::ModoProximo);
+    EXPECT_EQ(o->FechaPrestamo(), o->CorteActual().addDays(1));
+    // The next loan is paid out only as values to be handed over.
+    ASSERT_EQ(formas->Formas.size(), 1);
+    EXPECT_EQ(formas->Formas[0].idForma, "001005");
+    EXPECT_FALSE(o->CambiarFecha("01/01/2020")); // typed only in "Actual"
+    o->FijarModo(TOtorgamientoPrestamo::ModoActual);
+    EXPECT_EQ(formas->Formas.size(), 5);
+
+    Ejecutar("insert into periodos (periodo, estado) values ('202001', 'C')");
+    Guion().Limpiar();
+    EXPECT_FALSE(o->CambiarFecha("31/02/2026"));
+    EXPECT_TRUE(o->CambiarFecha("15/01/2020"));
+    EXPECT_TRUE(o->CambiarFecha("15/02/2020"));
+    Ejecutar("delete from periodos where periodo='202001'");
+    EXPECT_EQ(Guion().Textos(),
+              QStringList({"La fecha 31/02/2026 es inválida",
+                           "El periodo correspondiente a la fecha 15/01/2020 está cerrado",
+                           "El periodo correspondiente a la fecha 15/02/2020 no existe"}));
+    EXPECT_FALSE(o->PeriodoAbierto());
+    EXPECT_TRUE(o->Planes().isEmpty());
+    EXPECT_FALSE(o->PuedeGrabar());
+}
+
+} // namespace

@@ -408,3 +408,45 @@ TEST_F(Recibos, ReimpresionCuentaCadaImpresion)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Recibos, PeriodoEnviadoALaDependencia)
+{
+    // Periods up to next month already sent to the employer: its instalments are collected
+    // through it, and a payment on account must be dated after them.
+    TPeriodo proximo(QDate::currentDate());
+    proximo.SiguienteMes();
+    Ejecutar("insert into cortes_dependencias (id_dependen, periodo, envio_info) values "
+             "('00190001', '" +
+             proximo.Texto() + "', curdate())");
+    auto r = Abrir(47);
+    EXPECT_TRUE(r->Deudas().isEmpty());
+    Guion().respuestas = {Dialogos::Respuesta::Si};
+    respuestas.importes = {"5"};
+    r->Agregar(-1);
+    Ejecutar("delete from cortes_dependencias");
+    EXPECT_TRUE(r->Aplicaciones().isEmpty());
+    EXPECT_EQ(Guion().Textos().last(),
+              "El periodo de la fecha debe ser posterior a " + proximo.TextoMesAnio());
+}
+
+TEST_F(Recibos, CambiarDeSocioPreguntaAntesDePerderLosCambios)
+{
+    auto r = Abrir(47);
+    respuestas.importes = {"10"};
+    r->Agregar(Deuda(*r, kDeuda));
+    ASSERT_TRUE(r->Modificado());
+    Guion().respuestas = {Dialogos::Respuesta::No};
+    EXPECT_FALSE(r->CambiarAnalitica("00200099"));
+    EXPECT_EQ(r->IdAnalitica(), kSocio);
+    EXPECT_EQ(r->Aplicaciones().size(), 1);
+    EXPECT_EQ(Guion().Ultimo()->texto, "No ha grabado los cambios realizados para la analítica "
+                                       "actual\r¿Desea continuar y perder esos cambios?");
+    Guion().respuestas = {Dialogos::Respuesta::Si};
+    EXPECT_TRUE(r->CambiarAnalitica("00200099"));
+    EXPECT_TRUE(r->Aplicaciones().isEmpty());
+    EXPECT_TRUE(r->Deudas().isEmpty());
+}
+
+} // namespace
