@@ -237,11 +237,35 @@ QList<QPair<QString, QString>> TRecibos::CuentasContables()
     return r;
 }
 
-QString TRecibos::DescripcionTipoAnalitica()
+QList<QPair<QString, QString>> TRecibos::TiposAnalitica()
 {
-    return m.ConsultarValor(
-        QStringLiteral("select descripcion from tipo_analitica where id_tipo_analitica=") +
-        CMutual::Q(m_tipoAnalitica));
+    QList<QPair<QString, QString>> r;
+    // Only the types kept in a table of their own have accounts to settle.
+    auto filas = m.Consultar(QStringLiteral("select id_tipo_analitica, descripcion from "
+                                            "tipo_analitica where nombre_tabla is not null and "
+                                            "nombre_tabla <> '' order by descripcion"));
+    for (const cRecSet *f = filas.get(); f; f = f->Siguiente())
+        r << qMakePair(f->Valor(QStringLiteral("id_tipo_analitica")),
+                       f->Valor(QStringLiteral("descripcion")));
+    return r;
+}
+
+bool TRecibos::CambiarTipoAnalitica(const QString &tipo)
+{
+    if (tipo == m_tipoAnalitica)
+        return true;
+    if (!ConfirmarPerdida())
+        return false;
+    Limpiar();
+    m_tipoAnalitica = tipo;
+    m_idAnalitica.clear();
+    m_descripcionAnalitica.clear();
+    m_formas->TipoAnalitica = tipo;
+    m_formas->IdAnalitica.clear();
+    m_formas->DescripcionAnalitica.clear();
+    m_formas->AOrdenDe.clear();
+    Avisar();
+    return true;
 }
 
 bool TRecibos::Modificado() const

@@ -106,8 +106,10 @@ public:
     QList<QPair<QString, QString>> CuentasContables();
     // The type of the voucher the screen issues.
     QString TipoComprobanteEmitido() { return ValorDeParametro(m_par.tipoComprob); }
-    // The description of the analytic type shown in "Tipo".
-    QString DescripcionTipoAnalitica();
+    // The analytic types to choose from in "Tipo": id and description.
+    QList<QPair<QString, QString>> TiposAnalitica();
+    // Another analytic type (after confirming the loss of changes): the account is cleared.
+    bool CambiarTipoAnalitica(const QString &tipo);
 
     QString TipoAnalitica() const { return m_tipoAnalitica; }
     QString IdAnalitica() const { return m_idAnalitica; }

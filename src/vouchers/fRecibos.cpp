@@ -44,7 +44,6 @@ TfrmRecibos::TfrmRecibos(QWidget *padre) : TNewForm(padre)
     m_frame = new TframeFormaDeCobroPago(ui->frFormasLugar);
     m_frame->setObjectName(QStringLiteral("frFormaDeCobroPago"));
     caja->addWidget(m_frame);
-    ui->cbTipoAnalitica->setEnabled(false);
     // What is only shown is not a stop of the Tab key.
     for (QLineEdit *soloLectura : {ui->txtNombreAnalitica, ui->txtNombreCuenta, ui->txtNumero})
         soloLectura->setFocusPolicy(Qt::ClickFocus);
@@ -54,6 +53,12 @@ TfrmRecibos::TfrmRecibos(QWidget *padre) : TNewForm(padre)
             &TfrmRecibos::AnaliticaEditada);
     connect(ui->btnBuscarAnalitica, &QPushButton::clicked, this, &TfrmRecibos::BuscarAnalitica);
     connect(ui->cbCuenta, &QComboBox::activated, this, &TfrmRecibos::CuentaElegida);
+    connect(ui->cbTipoAnalitica, &QComboBox::activated, this, [this](int indice) {
+        if (!m_recibos || m_llenando)
+            return;
+        m_recibos->CambiarTipoAnalitica(ui->cbTipoAnalitica->itemData(indice).toString());
+        Mostrar();
+    });
     connect(ui->btnBuscarCuenta, &QPushButton::clicked, this, [this] {
         ui->cbCuenta->setFocus();
         ui->cbCuenta->showPopup();
@@ -133,13 +138,14 @@ bool TfrmRecibos::Preparar(const QStringList &argumentos)
 
     m_llenando = true;
     ui->cbTipoAnalitica->clear();
-    ui->cbTipoAnalitica->addItem(m_recibos->DescripcionTipoAnalitica(), m_recibos->TipoAnalitica());
     ui->cbCuenta->clear();
     try {
+        for (const auto &[id, texto] : m_recibos->TiposAnalitica())
+            ui->cbTipoAnalitica->addItem(texto, id);
         for (const auto &[id, texto] : m_recibos->CuentasContables())
             ui->cbCuenta->addItem(texto, id);
     } catch (const std::exception &e) {
-        MostrarFallo(this, QStringLiteral("No se pudieron listar las cuentas contables"), e);
+        MostrarFallo(this, QStringLiteral("No se pudieron listar las analíticas y las cuentas"), e);
     }
     ui->txtObservaciones->clear();
     ui->txtNumero->clear();
@@ -156,6 +162,7 @@ void TfrmRecibos::Mostrar()
         return;
     m_llenando = true;
     ui->txtFecha->setText(FechaATexto(m_recibos->Fecha()));
+    ui->cbTipoAnalitica->setCurrentIndex(ui->cbTipoAnalitica->findData(m_recibos->TipoAnalitica()));
     ui->txtCodigoAnalitica->setText(m_recibos->IdAnalitica());
     ui->txtNombreAnalitica->setText(m_recibos->DescripcionAnalitica());
     const int cuenta = ui->cbCuenta->findData(m_recibos->Cuenta());
@@ -212,6 +219,7 @@ void TfrmRecibos::FechaEditada()
         return;
     if (!m_recibos->CambiarFecha(ui->txtFecha->text()))
         ui->txtFecha->setText(FechaATexto(m_recibos->Fecha()));
+    ui->cbTipoAnalitica->setCurrentIndex(ui->cbTipoAnalitica->findData(m_recibos->TipoAnalitica()));
     ActualizarBotones();
 }
 

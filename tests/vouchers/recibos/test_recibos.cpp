@@ -450,3 +450,23 @@ TEST_F(Recibos, CambiarDeSocioPreguntaAntesDePerderLosCambios)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Recibos, OtroTipoDeAnalitica)
+{
+    auto r = Abrir(47);
+    QStringList tipos;
+    for (const auto &[id, descripcion] : r->TiposAnalitica())
+        tipos << id;
+    tipos.sort();
+    // The type without a table of accounts is not offered.
+    EXPECT_EQ(tipos, QStringList({"BCO", "DEP", "PRV", "SOC"}));
+    ASSERT_TRUE(r->CambiarTipoAnalitica("PRV"));
+    EXPECT_EQ(r->TipoAnalitica(), "PRV");
+    EXPECT_TRUE(r->IdAnalitica().isEmpty());
+    EXPECT_TRUE(r->Deudas().isEmpty());
+    EXPECT_FALSE(r->PuedeAgregar());
+}
+
+} // namespace
