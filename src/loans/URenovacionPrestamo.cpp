@@ -48,6 +48,8 @@ void TRenovacionPrestamo::Calcular(int modo)
 
 bool TRenovacionPrestamo::CambiarAprobado(const QString &texto)
 {
+    if (!m_socio)
+        return false;
     static const QRegularExpression formato(QStringLiteral("^\\d+([.,]\\d{0,2})?$"));
     const QString t = texto.trimmed();
     if (!formato.match(t).hasMatch()) {

@@ -45,6 +45,7 @@ public:
     // The first instalment period of the mode, the debts and the plans; failures shown.
     void Calcular(int modo);
     int Modo() const { return m_modo; }
+    bool TieneSocio() const { return m_socio != nullptr; }
     const TPeriodo &PrimerPeriodo() const { return m_primerPeriodo; }
     Currency Aprobado() const { return m_aprobado; }
     // Refused above the user's allowed increase over the member's approved amount.

@@ -10,6 +10,7 @@
 namespace Ui {
 class TfrmModificacionIntereses;
 }
+class TframeBusquedaSocio;
 
 class TfrmModificacionIntereses : public TNewForm
 {
@@ -18,7 +19,7 @@ public:
     explicit TfrmModificacionIntereses(QWidget *padre = nullptr);
     ~TfrmModificacionIntereses() override;
 
-    // EFormcalcular without an active member or without a closing to modify.
+    // Starts with the active member, if any; another member is chosen with the search frame.
     bool Preparar(const QStringList &argumentos) override;
     void AsignarMutual(CMutual *mutual) { m_mutual = mutual; }
     TModificacionIntereses *Modificacion() const { return m_modificacion.get(); }
@@ -26,8 +27,10 @@ public:
 private:
     CMutual &Mutual() const;
     void GrabarClick();
+    void SocioElegido();
 
     std::unique_ptr<Ui::TfrmModificacionIntereses> ui;
+    TframeBusquedaSocio *m_socio = nullptr;
     CMutual *m_mutual = nullptr;
     std::unique_ptr<TModificacionIntereses> m_modificacion;
 };

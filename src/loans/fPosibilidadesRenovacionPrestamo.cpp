@@ -4,8 +4,11 @@
 
 #include "core/uFunciones.h"
 #include "members/USocioActivo.h"
+#include "members/frBusquedaSocio.h"
 #include "ui/UCursorEspera.h"
 #include "ui/UListaReporte.h"
+
+#include <QVBoxLayout>
 
 TfrmPosibilidadesRenovacionPrestamo::TfrmPosibilidadesRenovacionPrestamo(QWidget *padre)
     : TNewForm(padre)
@@ -25,8 +28,13 @@ TfrmPosibilidadesRenovacionPrestamo::TfrmPosibilidadesRenovacionPrestamo(QWidget
         ui->lvDeudas->headerItem()->setTextAlignment(c, Qt::AlignRight);
     for (int c : {1, 2, 3})
         ui->lvPlanes->headerItem()->setTextAlignment(c, Qt::AlignRight);
-    for (QLineEdit *soloLectura : {ui->txtSocio, ui->txtPrimerPeriodo})
-        soloLectura->setFocusPolicy(Qt::ClickFocus);
+    auto *caja = new QVBoxLayout(ui->frSocioLugar);
+    caja->setContentsMargins(0, 0, 0, 0);
+    m_socio = new TframeBusquedaSocio(ui->frSocioLugar);
+    m_socio->setObjectName(QStringLiteral("frBusquedaSocio"));
+    caja->addWidget(m_socio);
+    m_socio->OnSocioChange = [this] { SocioElegido(); };
+    ui->txtPrimerPeriodo->setFocusPolicy(Qt::ClickFocus);
     connect(ui->rbActual, &QRadioButton::toggled, this, [this](bool activo) {
         if (activo)
             ModoElegido();
@@ -55,11 +63,25 @@ CMutual &TfrmPosibilidadesRenovacionPrestamo::Mutual() const
 
 bool TfrmPosibilidadesRenovacionPrestamo::Preparar(const QStringList &)
 {
-    const auto socio = SocioActivoDe(Mutual()).Socio();
-    if (!socio)
-        throw EFormcalcular(QStringLiteral("Debe seleccionar un Socio"));
+    m_socio->AsignarMutual(&Mutual());
+    m_renovacion.reset();
+    const auto activo = SocioActivoDe(Mutual()).Socio();
+    m_socio->AsignarCodigoSocio(activo ? activo->codigo : QString());
+    if (!activo)
+        SocioElegido();
+    return true;
+}
+
+void TfrmPosibilidadesRenovacionPrestamo::SocioElegido()
+{
+    std::shared_ptr<cSocio> socio;
+    try {
+        if (!m_socio->CodigoSocio().isEmpty())
+            socio = TServicioSocios(Mutual()).CargarSocio(m_socio->CodigoSocio());
+    } catch (const std::exception &e) {
+        MensajeError(MensajeDe(e), windowTitle());
+    }
     m_renovacion = std::make_unique<TRenovacionPrestamo>(Mutual(), socio);
-    ui->txtSocio->setText(socio->apellido + QStringLiteral(", ") + socio->nombre);
     m_llenando = true;
     ui->rbActual->setChecked(true);
     m_llenando = false;
@@ -68,16 +90,18 @@ bool TfrmPosibilidadesRenovacionPrestamo::Preparar(const QStringList &)
         m_renovacion->Calcular(TRenovacionPrestamo::ModoActual);
     }
     Mostrar();
-    ui->lvPlanes->setFocus();
-    return true;
+    if (socio)
+        ui->lvPlanes->setFocus();
 }
 
 void TfrmPosibilidadesRenovacionPrestamo::Mostrar()
 {
     const TRenovacionPrestamo &r = *m_renovacion;
     m_llenando = true;
+    ui->txtAprobado->setEnabled(r.TieneSocio());
+    ui->grpCorte->setEnabled(r.TieneSocio());
     ui->txtAprobado->setText(r.Aprobado().Texto(2));
-    ui->txtPrimerPeriodo->setText(r.PrimerPeriodo().TextoMesAnio());
+    ui->txtPrimerPeriodo->setText(r.TieneSocio() ? r.PrimerPeriodo().TextoMesAnio() : QString());
     ui->lvDeudas->clear();
     for (const TCuotaRenovacion &c : r.Cuotas()) {
         auto *item = AgregarItem(ui->lvDeudas, FechaATexto(c.fecha),

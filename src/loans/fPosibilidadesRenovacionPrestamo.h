@@ -11,6 +11,7 @@
 namespace Ui {
 class TfrmPosibilidadesRenovacionPrestamo;
 }
+class TframeBusquedaSocio;
 
 class TfrmPosibilidadesRenovacionPrestamo : public TNewForm
 {
@@ -19,7 +20,7 @@ public:
     explicit TfrmPosibilidadesRenovacionPrestamo(QWidget *padre = nullptr);
     ~TfrmPosibilidadesRenovacionPrestamo() override;
 
-    // EFormcalcular "Debe seleccionar un Socio" without an active member.
+    // Starts with the active member, if any; another member is chosen with the search frame.
     bool Preparar(const QStringList &argumentos) override;
     void AsignarMutual(CMutual *mutual) { m_mutual = mutual; }
 
@@ -28,8 +29,10 @@ private:
     void Mostrar();
     void ModoElegido();
     void AprobadoEditado();
+    void SocioElegido();
 
     std::unique_ptr<Ui::TfrmPosibilidadesRenovacionPrestamo> ui;
+    TframeBusquedaSocio *m_socio = nullptr;
     CMutual *m_mutual = nullptr;
     std::unique_ptr<TRenovacionPrestamo> m_renovacion;
     bool m_llenando = false;

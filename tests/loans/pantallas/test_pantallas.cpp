@@ -10,6 +10,7 @@
 #include "loans/fPosibilidadesRenovacionPrestamo.h"
 #include "loans/fPrestamo.h"
 #include "members/USocioActivo.h"
+#include "members/frBusquedaSocio.h"
 #include "shell/UCategorias.h"
 #include "ui/UImpresionQt.h"
 #include "vouchers/UComprobanteImprimible.h"
@@ -143,13 +144,12 @@ TEST_F(Pantallas, ModificacionDeInteresesYRenovacion)
 {
     TfrmModificacionIntereses sinCierre;
     sinCierre.AsignarMutual(mutual.get());
-    try {
-        sinCierre.Preparar({QString()});
-        ADD_FAILURE();
-    } catch (const EFormcalcular &e) {
-        EXPECT_EQ(e.Mensaje(),
-                  "No se ha realizado ningún Cierre de Cobranza para la dependencia del socio");
-    }
+    Guion().Limpiar();
+    ASSERT_TRUE(sinCierre.Preparar({QString()}));
+    EXPECT_EQ(Guion().Textos(),
+              QStringList({"No se ha realizado ningún Cierre de Cobranza para la dependencia "
+                           "del socio"}));
+    EXPECT_FALSE(Control<QPushButton>(&sinCierre, "btnGrabar")->isEnabled());
     // A closing that charged 50.00 of interest.
     QString cierre;
     mutual->EjecutarEnTransaccion([&] {
@@ -200,7 +200,12 @@ TEST_F(Pantallas, ModificacionDeInteresesYRenovacion)
     ASSERT_TRUE(renovacion.Preparar({QString()}));
     // Every money-order plan the member reaches, the special one too.
     EXPECT_EQ(Control<QTreeWidget>(&renovacion, "lvPlanes")->topLevelItemCount(), 4);
-    EXPECT_EQ(Control<QLineEdit>(&renovacion, "txtSocio")->text(), "O'BRIEN, MUÑOZ");
+    EXPECT_EQ(Control<QTreeWidget>(&renovacion, "lvDeudas")->topLevelItemCount(), 0);
+    // Another member chosen with the search frame: none of his plans reach as far.
+    auto *planes = Control<QTreeWidget>(&renovacion, "lvPlanes");
+    const QString antes = planes->topLevelItem(0)->text(2);
+    Control<TframeBusquedaSocio>(&renovacion, "frBusquedaSocio")->AsignarCodigoSocio(SocioGastos);
+    EXPECT_NE(planes->topLevelItem(0)->text(2), antes);
 }
 
 TEST_F(Pantallas, PrestamoPagadoImpresoYCuotaCobradaPorRecibo)
