@@ -335,9 +335,10 @@ bool TOtorgamientoPrestamo::FijarImporte(const QString &texto)
         return false;
     }
     if (m_plan < 0) {
+        // Without a plan there is no instalment; saving asks for the missing fields.
         m_importe = *v;
         m_cuota = Currency();
-        return !t.isEmpty() && v->EsCero();
+        return true;
     }
     // Compared with "Disponible" as it is shown.
     if (*v > m_planes[m_plan].maximo.RedondeadoACentavos()) {
