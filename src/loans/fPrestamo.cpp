@@ -50,6 +50,7 @@ TfrmPrestamo::TfrmPrestamo(QWidget *padre) : TNewForm(padre)
 TfrmPrestamo::~TfrmPrestamo()
 {
     DesconectarDeHijos(this);
+    // The frame outlives the means it shows (they go with m_formas first).
     m_frame->Asociar(nullptr);
 }
 

@@ -96,6 +96,8 @@ TfrmRecibos::TfrmRecibos(QWidget *padre) : TNewForm(padre)
 TfrmRecibos::~TfrmRecibos()
 {
     DesconectarDeHijos(this);
+    // The frame outlives the means it shows (they go with m_recibos first).
+    m_frame->Asociar(nullptr);
 }
 
 CMutual &TfrmRecibos::Mutual() const
