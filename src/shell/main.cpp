@@ -3,6 +3,7 @@
 #include "accounting/URegistroContabilidad.h"
 #include "collections/URegistroCobranzas.h"
 #include "core/UMutualMySQL.h"
+#include "loans/URegistroPrestamos.h"
 #include "members/URegistroReportesSocios.h"
 #include "members/URegistroSocios.h"
 #include "reports/URegistroSaldos.h"
@@ -13,6 +14,7 @@
 #include "treasury/URegistroTesoreria.h"
 #include "ui/UDialogosQt.h"
 #include "ui/UImpresionQt.h"
+#include "vouchers/URegistroRecibos.h"
 
 #include <QLocale>
 
@@ -28,6 +30,8 @@ static void RegistrarAreas()
     RegistrarSaldos();
     RegistrarTesoreria();
     RegistrarTablas();
+    RegistrarPrestamos();
+    RegistrarRecibos();
 }
 
 int main(int argc, char **argv)
