@@ -65,9 +65,10 @@ protected:
     QStringList Numeros()
     {
         QStringList r;
-        auto f = bd->Consultar("select observaciones, letra_comprob, nro_comprob, impreso, "
-                               "ifnull(fecha_ultima_impresion=curdate(), 0) as hoy from comprobantes where "
-                               "id_tipo_comprob='CHQ' order by importe desc");
+        auto f = bd->Consultar(
+            "select observaciones, letra_comprob, nro_comprob, impreso, "
+            "ifnull(fecha_ultima_impresion=curdate(), 0) as hoy from comprobantes where "
+            "id_tipo_comprob='CHQ' order by importe desc");
         for (const cRecSet *x = f.get(); x; x = x->Siguiente())
             r << QStringList{x->Valor("observaciones"), x->Valor("letra_comprob"),
                              x->Valor("nro_comprob"), x->Valor("impreso"), x->Valor("hoy")}

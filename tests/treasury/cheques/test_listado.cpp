@@ -72,8 +72,7 @@ TEST_F(ListadoTest, FilasDependenciaYComprobantesAplicados)
              "importe, apl_comprob, apl_cuota) select '" +
              odOrigen + "', 9, '" + odOrigen +
              "', 1, f_aplicacion, id_cuenta_contable, id_tipo_analitica, id_analitica, 'H', 80, '" +
-             proveedor + "', 1 from asientos where comprob_origen='" + origen +
-             "' and nro_pase=1");
+             proveedor + "', 1 from asientos where comprob_origen='" + origen + "' and nro_pase=1");
     Ejecutar("insert into asientos (comprob_origen, nro_pase, comprob_derivado, cuota, "
              "f_aplicacion, id_cuenta_contable, id_tipo_analitica, id_analitica, debe_haber, "
              "importe, apl_comprob, apl_cuota) select '" +
@@ -89,7 +88,7 @@ TEST_F(ListadoTest, FilasDependenciaYComprobantesAplicados)
     QStringList ap;
     for (const TAplicacionCheque &a : l2.Items()[0].Aplicaciones)
         ap << a.Importe;
-        // The classification's own item, then for the money order the two cheques it applied to
+    // The classification's own item, then for the money order the two cheques it applied to
     // (credits, so negative) and the money order itself.
     EXPECT_EQ(ap, (QStringList{"1500.50", "-200.00", "-80.00", "80.00"}));
     EXPECT_FALSE(l2.ArmarInforme().Componer().Volcar().isEmpty());
