@@ -24,6 +24,8 @@ bool TAnulacionCheques::Preparar()
     m_disponible = false;
     m_fechaAceptada = false;
     m_examinado.clear();
+    if (m_formas && AlSoltarFormas)
+        AlSoltarFormas();
     m_formas = CrearAsignarFormas(QStringLiteral("TAsignarFormasAnulacionCheques"), m);
     m_formas->Dialogos = DialogosFormas;
     try {

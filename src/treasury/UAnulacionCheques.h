@@ -10,6 +10,7 @@
 
 #include <QDate>
 #include <QList>
+#include <functional>
 #include <memory>
 
 // One open cheque of the bank account: a row of "Cheques" or "Cheques a anular".
@@ -65,6 +66,9 @@ public:
     TAsignarFormasCobroPago *Formas() const { return m_formas.get(); }
     // The dialogs the means controller opens (the frame's, or a test's).
     IDialogosFormas *DialogosFormas = nullptr;
+    // Called before the means controller is replaced (every preparation, also the one after a
+    // save), for whoever shows it to let it go.
+    std::function<void()> AlSoltarFormas;
 
 private:
     QString FechaATexto(const QDate &f) const;
