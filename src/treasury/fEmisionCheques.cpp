@@ -96,6 +96,11 @@ TfrmEmisionCheques::TfrmEmisionCheques(QWidget *padre)
     auto *g2 = new QGroupBox(QStringLiteral("Cheques a emitir"), this);
     lvAEmitir = Lista(Columnas(true), QStringLiteral("lvAEmitir"));
     lvAEmitir->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    // The payee takes what is left: the cheque's number must stay in sight.
+    for (QTreeWidget *l : {lvNoEmitidos, lvAEmitir}) {
+        l->header()->setStretchLastSection(false);
+        l->header()->setSectionResizeMode(3, QHeaderView::Stretch);
+    }
     (new QVBoxLayout(g2))->addWidget(lvAEmitir);
     auto *medio = new QVBoxLayout;
     btnAgregar = Boton(QStringLiteral(">>"), QStringLiteral("btnAgregar"));
@@ -286,8 +291,9 @@ void TfrmEmisionCheques::MostrarListas()
         lvAEmitir->addTopLevelItem(i);
     }
     for (QTreeWidget *l : {lvNoEmitidos, lvAEmitir})
-        for (int c = 0; c < l->columnCount() - 1; ++c)
-            l->resizeColumnToContents(c);
+        for (int c = 0; c < l->columnCount(); ++c)
+            if (c != 3)
+                l->resizeColumnToContents(c);
     lblTotal->setText(FormatearImporte(true, m_e->Total()));
     m_cargando = false;
     ActualizarBotones();
