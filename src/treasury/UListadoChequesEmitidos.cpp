@@ -111,7 +111,7 @@ void TListadoChequesEmitidos::Cargar()
         }
     } catch (const EListadoChequesEmitidos &) {
         throw;
-    } catch (const EMutualError &e) {
+    } catch (const Exception &e) {
         throw EListadoChequesEmitidos(ConContexto(
             QStringLiteral("No se pudo generar el listado de cheques emitidos"), e.Mensaje()));
     }

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -13,6 +14,17 @@ QByteArray Leer(const QString &ruta)
 {
     QFile f(ruta);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Descriptors of this process open on the file: the printer must be closed on every path.
+int AbiertosSobre(const QString &ruta)
+{
+    int n = 0;
+    const QDir fds(QStringLiteral("/proc/self/fd"));
+    for (const QString &fd : fds.entryList(QDir::NoDotAndDotDot | QDir::System | QDir::Files))
+        if (QFileInfo(fds.filePath(fd)).symLinkTarget() == QFileInfo(ruta).absoluteFilePath())
+            ++n;
+    return n;
 }
 
 } // namespace
@@ -190,6 +202,7 @@ TEST_F(EmisionTest, CorridasRechazadasAntesDeImprimir)
         EXPECT_FALSE(e->Imprimir()) << c.primero;
         EXPECT_EQ(Guion().Textos(), QStringList{c.mensaje}) << c.primero;
         EXPECT_TRUE(Leer(e->RutaLog).endsWith(QByteArray("ERROR: ") + c.mensaje + "\n"));
+        EXPECT_EQ(AbiertosSobre(dispositivo), 0);
     }
     EXPECT_TRUE(Leer(dispositivo).isEmpty());
 
@@ -218,11 +231,14 @@ TEST_F(EmisionTest, FallasDeLaImpresora)
     EXPECT_EQ(Guion().Textos(), QStringList{"No se pudieron imprimir los cheques. Impresora "
                                             "apagada o desconectada"});
     EXPECT_TRUE(Leer(dispositivo).isEmpty());
+    EXPECT_EQ(AbiertosSobre(dispositivo), 0);
 
     Guion().Limpiar();
     estado = TImpresoraMatrizPuntos::BitNoOcupada | TImpresoraMatrizPuntos::BitEnLinea;
     int escrituras = 0;
+    int abiertoDurante = 0;
     e->Lector = [&](int) -> uint8_t {
+        abiertoDurante = AbiertosSobre(dispositivo);
         // Status read at opening, then once per cheque: the third finds no paper.
         return ++escrituras >= 4 ? TImpresoraMatrizPuntos::BitSinPapel : estado;
     };
@@ -232,6 +248,8 @@ TEST_F(EmisionTest, FallasDeLaImpresora)
     EXPECT_TRUE(e->AEmitir[2].marcado); // ticked before it was sent
     EXPECT_TRUE(Leer(dispositivo).endsWith(QByteArray("\x1B\x43\x18", 3)));
     EXPECT_TRUE(Leer(e->RutaLog).endsWith("ERROR: Impresora sin papel\n"));
+    EXPECT_EQ(abiertoDurante, 1);
+    EXPECT_EQ(AbiertosSobre(dispositivo), 0);
     e->AEmitir[2].marcado = false;
     ASSERT_TRUE(e->Confirmar());
     EXPECT_EQ(Chequera(), "1003 2 0");
