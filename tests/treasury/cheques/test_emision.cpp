@@ -254,3 +254,20 @@ TEST_F(EmisionTest, FallasDeLaImpresora)
     ASSERT_TRUE(e->Confirmar());
     EXPECT_EQ(Chequera(), "1003 2 0");
 }
+
+// An employer chosen: only the cheques recorded for its members are offered.
+TEST_F(EmisionTest, LaDependenciaFiltraLosChequesDeSusSocios)
+{
+    const QDate d(2024, 3, 5);
+    Cheque("10.00", "PEREZ, JUAN", d, d);
+    Cheque("20.00", "LIBRERIA", d, d, "PRV", "00400001");
+    e->Preparar();
+    ASSERT_TRUE(e->ElegirBanco(kBanco));
+    e->ElegirChequera(0);
+    EXPECT_EQ(e->NoEmitidos.size(), 2);
+    e->ElegirDependencia("00190001");
+    ASSERT_EQ(e->NoEmitidos.size(), 1);
+    EXPECT_EQ(e->NoEmitidos[0].aOrdenDe, "PEREZ, JUAN");
+    e->ElegirDependencia("00199999");
+    EXPECT_TRUE(e->NoEmitidos.isEmpty());
+}
