@@ -91,7 +91,14 @@ TEST_F(ListadoTest, FilasDependenciaYComprobantesAplicados)
     // The classification's own item, then for the money order the two cheques it applied to
     // (credits, so negative) and the money order itself.
     EXPECT_EQ(ap, (QStringList{"1500.50", "-200.00", "-80.00", "80.00"}));
-    EXPECT_FALSE(l2.ArmarInforme().Componer().Volcar().isEmpty());
+    // The report: A4 landscape, the applied vouchers stretching the cheque's row. The clock of
+    // the header is left out of the comparison.
+    QStringList volcado = l2.ArmarInforme().Componer().Volcar().split('\n');
+    volcado.removeIf(
+        [](const QString &l) { return l.contains("Fecha: ") || l.contains("Hora: "); });
+    QFile dorado(QStringLiteral(TEST_DATA_DIR "/dorados/listado_cheques.txt"));
+    ASSERT_TRUE(dorado.open(QIODevice::ReadOnly));
+    EXPECT_EQ(volcado.join('\n'), QString::fromUtf8(dorado.readAll()));
 }
 
 TEST_F(ListadoTest, SinChequesYPlanilla)
