@@ -5,8 +5,8 @@
 #include "treasury/fAnulacionCheques.h"
 #include "treasury/fEmisionCheques.h"
 #include "treasury/fListadoChequesEmitidos.h"
-#include "ui/URegistroForms.h"
 #include "ui/UController.h"
+#include "ui/URegistroForms.h"
 
 namespace {
 
