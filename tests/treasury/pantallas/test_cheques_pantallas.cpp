@@ -129,8 +129,17 @@ TEST_F(PantallasCheques, EmitirDesdeLaPantalla)
     Control<QTreeWidget>(&f, "lvNoEmitidos")->selectAll();
     Click(&f, "btnAgregar");
     EXPECT_EQ(Control<QLabel>(&f, "lblTotal")->text(), "1234.50");
+    // An emptied number goes back to the checkbook's next one; then one up.
+    Control<QLineEdit>(&f, "txtNumero")->clear();
+    Click(&f, "btnNumeroMenos");
+    EXPECT_EQ(Control<QLineEdit>(&f, "txtNumero")->text(), "1000");
     Click(&f, "btnNumeroMas");
     EXPECT_EQ(Control<QLineEdit>(&f, "txtNumero")->text(), "1001");
+    // A double click edits the payee of a cheque to emit.
+    Guion().textos = {QString("GOMEZ, ANA MARIA")};
+    auto *aEmitir = Control<QTreeWidget>(&f, "lvAEmitir");
+    emit aEmitir->itemDoubleClicked(aEmitir->topLevelItem(1), 0);
+    EXPECT_EQ(Columna(&f, "lvAEmitir", 3), (QStringList{"PEREZ, JUAN", "GOMEZ, ANA MARIA"}));
     ASSERT_TRUE(Control<QPushButton>(&f, "btnImprimir")->isEnabled());
 
     Guion().Limpiar();
