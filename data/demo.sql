@@ -247,6 +247,17 @@ INSERT INTO chequeras (id_chequera, id_tipo_analitica, id_analitica, id_tipo_com
 ('00100002', 'BCO', '00100001', 'CHQ', '0002', 'MANUAL', 'B', 20000001, 20000025, 1, 20000001, 1, 0);
 SELECT SETVAL(seq_id_chequeras, 2);
 
+-- Formatos de impresión de los cheques pre-impresos (dos posiciones en el formulario continuo:
+-- ESC @, renglones separados por CR LF, el importe en letras en dos segmentos) y las secuencias
+-- de la chequera pre-impresa del Banco de la Nación.
+INSERT INTO formato_cheque (id_formato, descripcion, cadena) VALUES
+('00100001', 'Nación - posición superior', ',27,64;%ESPACIOS40%%IMPNUM%,13,10,13,10;%ESPACIOS20%%FEMILET1%,13,10;%ESPACIOS20%%FCONLETCPD1%,13,10,13,10;%ESPACIOS12%%AORDENDE5020%,13,10;%ESPACIOS12%%IMPLET5545%,13,10,13,10,13,10'),
+('00100002', 'Nación - posición inferior', ',27,64,13,10;%ESPACIOS40%%IMPNUM%,13,10,13,10;%ESPACIOS20%%FEMILET1%,13,10;%ESPACIOS20%%FCONLETCPD1%,13,10,13,10;%ESPACIOS12%%AORDENDE5020%,13,10;%ESPACIOS12%%IMPLET5545%,13,10,13,10'),
+('00100003', 'Galicia - formulario único', ',27,64;%ESPACIOS45%%IMPNUM%,13,10;%ESPACIOS15%%FEMILET2%,13,10,13,10;%ESPACIOS10%%AORDENDE60-5%,13,10;%ESPACIOS10%%IMPLET6060%,13,10,13,10');
+INSERT INTO secuencia_chequera (id_chequera, secuencia, id_formato) VALUES
+('00100001', 1, '00100001'), ('00100001', 2, '00100002'),
+('00100002', 1, '00100003');
+
 -- ---------------------------------------------------------------- reglas de cobranza
 
 INSERT INTO juegos_reglas (id_juego_reglas, interprete, descripcion, activo) VALUES
@@ -338,6 +349,41 @@ SELECT r.id_comprob, 2, r.id_comprob, 1, r.fecha_contable, '00100015', '', '', '
        r.id_comprob, 1, 1, 'FP', 'Cobro en efectivo'
 FROM comprobantes r WHERE r.id_tipo_comprob = 'REC';
 
-SELECT SETVAL(seq_id_comprobante, 30);
+-- Entrega de los préstamos de los socios 1, 3 y 5 con cheques del Banco de la Nación todavía sin
+-- número (esperan la emisión de cheques): una orden de pago que cancela los valores a entregar
+-- y acredita la cuenta corriente bancaria por el cheque derivado.
+INSERT INTO comprobantes (id_comprob, id_tipo_comprob, letra_comprob, nro_sucursal, nro_comprob, fecha_contable, fecha_emision, fecha_entrega, fecha_ultima_impresion, id_tipo_analitica, id_analitica, importe, observaciones, id_plan, impreso, anulado, baja, tipo_alta, id_comprob_origen, id_usuario, ts, ts_alta, periodo, equipo)
+SELECT CONCAT('001', LPAD(30 + k.seq, 9, '0')), 'OPA', 'S', '0001', k.seq,
+       DATE_SUB(CURDATE(), INTERVAL 2 DAY), DATE_SUB(CURDATE(), INTERVAL 2 DAY), NULL, NULL,
+       'SOC', o.id_analitica, o.importe, 'Entrega de préstamo', NULL,
+       0, 0, 0, 'O', CONCAT('001', LPAD(30 + k.seq, 9, '0')), '001001', NULL, NULL,
+       DATE_FORMAT(DATE_SUB(CURDATE(), INTERVAL 2 DAY), '%Y%m'), 'demo-1'
+FROM seq_1_to_3 k JOIN comprobantes o ON (o.id_comprob = CONCAT('001', LPAD(k.seq * 2 - 1, 9, '0')));
+
+INSERT INTO comprobantes (id_comprob, id_tipo_comprob, letra_comprob, nro_sucursal, nro_comprob, fecha_contable, fecha_emision, fecha_entrega, fecha_ultima_impresion, id_tipo_analitica, id_analitica, importe, observaciones, id_plan, impreso, anulado, baja, tipo_alta, id_comprob_origen, id_usuario, ts, ts_alta, periodo, equipo)
+SELECT CONCAT('001', LPAD(33 + k.seq, 9, '0')), 'CHQ', NULL, '0000', NULL,
+       p.fecha_contable, p.fecha_contable, p.fecha_contable, NULL,
+       'BCO', '00100003', p.importe, s.descripcion, NULL,
+       0, 0, 0, 'D', p.id_comprob, '001001', NULL, NULL, p.periodo, 'demo-1'
+FROM seq_1_to_3 k JOIN comprobantes p ON (p.id_comprob = CONCAT('001', LPAD(30 + k.seq, 9, '0')))
+JOIN socios s ON (s.id_analitica = p.id_analitica);
+
+INSERT INTO cheques_emitidos_analiticas (id_comprob, id_tipo_analitica, id_analitica)
+SELECT c.id_comprob, 'SOC', p.id_analitica
+FROM comprobantes c JOIN comprobantes p ON (p.id_comprob = c.id_comprob_origen)
+WHERE c.id_tipo_comprob = 'CHQ';
+
+INSERT INTO asientos (comprob_origen, nro_pase, comprob_derivado, cuota, f_aplicacion, id_cuenta_contable, id_tipo_analitica, id_analitica, debe_haber, importe, apl_comprob, apl_cuota, sec_aplicacion, detalle_impresion, observaciones)
+SELECT p.id_comprob, 1, p.id_comprob, 1, p.fecha_contable, '00100005', 'SOC', p.id_analitica, 'D', p.importe,
+       o.id_comprob, 1, 3, NULL, 'Entrega de préstamo'
+FROM comprobantes p JOIN comprobantes o ON (o.id_tipo_comprob = 'ODI' AND o.id_analitica = p.id_analitica)
+WHERE p.id_tipo_comprob = 'OPA';
+
+INSERT INTO asientos (comprob_origen, nro_pase, comprob_derivado, cuota, f_aplicacion, id_cuenta_contable, id_tipo_analitica, id_analitica, debe_haber, importe, apl_comprob, apl_cuota, sec_aplicacion, detalle_impresion, observaciones)
+SELECT c.id_comprob_origen, 2, c.id_comprob, 1, c.fecha_contable, '00100006', 'BCO', '00100003', 'H', c.importe,
+       c.id_comprob, 1, 1, 'FP', 'Cheque a emitir'
+FROM comprobantes c WHERE c.id_tipo_comprob = 'CHQ';
+
+SELECT SETVAL(seq_id_comprobante, 36);
 INSERT INTO numeros_comprobantes (id_tipo_comprob, letra, nro_sucursal, prox_nro) VALUES
-('ODI', 'S', '0001', 21), ('REC', 'X', '0001', 11);
+('ODI', 'S', '0001', 21), ('REC', 'X', '0001', 11), ('OPA', 'S', '0001', 4);

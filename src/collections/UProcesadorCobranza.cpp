@@ -550,14 +550,29 @@ void TProcesadorCobranza::Grabar(bool verificar)
         f.hastaPeriodo = true;
         Repartir(g.deudas, s.ItemsAbiertos(f));
     }
-    // The order lines and debts the records may be applied to are numbered from one bulk read
-    // under their locks, not item by item as each line is written.
+    // The order lines and the debts the collected money will reach (oldest first, as
+    // ImputarDeudas applies it) are numbered from a few bulk reads under their locks, not item by
+    // item as each line is written. An item left out is still numbered right, one at a time.
     {
+        QHash<QString, qint64> cobrado;
+        for (const auto &r : registros)
+            if (r.tipo == tcTotal || r.tipo == tcParcial)
+                cobrado[r.idSocio] += r.importeCobrado.Centavos();
         QList<QPair<QString, int>> items;
-        for (const auto *lista : {&g.ordenes, &g.deudas})
-            for (const auto &[socio, abiertos] : lista->asKeyValueRange())
-                for (const TItemAbierto &x : abiertos)
-                    items.append({x.aplComprob, x.aplCuota});
+        for (const auto &[socio, abiertos] : g.ordenes.asKeyValueRange())
+            for (const TItemAbierto &x : abiertos)
+                items.append({x.aplComprob, x.aplCuota});
+        for (const auto &[socio, abiertos] : g.deudas.asKeyValueRange()) {
+            qint64 resto = cobrado.value(socio);
+            for (const TItemAbierto &x : abiertos) {
+                if (resto < 1)
+                    break;
+                if (x.saldo < 1)
+                    continue;
+                items.append({x.aplComprob, x.aplCuota});
+                resto -= x.saldo;
+            }
+        }
         m.ReservarSecuenciasAplicacion(items);
     }
     const TNucleo::TAsientosAgrupados agrupados(m);

@@ -553,32 +553,41 @@ void TNucleo::ReservarSecuenciasAplicacion(const QList<QPair<QString, int>> &ite
         }
         pendientes[comprob].insert(cuota);
     }
-    constexpr int kPorSentencia = 500;
-    const QStringList comprobantes = pendientes.keys();
-    for (qsizetype i = 0; i < comprobantes.size(); i += kPorSentencia) {
-        QStringList lista;
-        for (const QString &c : comprobantes.mid(i, kPorSentencia))
-            lista << Q(c);
-        const QString en = lista.join(QLatin1Char(','));
+    // In voucher order, so that vouchers are locked in the same order by every workstation.
+    QList<QPair<QString, int>> lista;
+    for (auto it = pendientes.cbegin(); it != pendientes.cend(); ++it) {
+        QList<int> cuotas(it.value().cbegin(), it.value().cend());
+        std::sort(cuotas.begin(), cuotas.end());
+        for (int cuota : std::as_const(cuotas))
+            lista.append({it.key(), cuota});
+    }
+    constexpr int kPorSentencia = 1000;
+    for (qsizetype i = 0; i < lista.size(); i += kPorSentencia) {
+        QStringList comprobantes, pares;
+        for (const auto &[comprob, cuota] : lista.mid(i, kPorSentencia)) {
+            if (comprobantes.isEmpty() || comprobantes.last() != Q(comprob))
+                comprobantes << Q(comprob);
+            pares << QLatin1Char('(') + Q(comprob) + QLatin1Char(',') + QString::number(cuota) +
+                         QLatin1Char(')');
+        }
         // The same locks SecuenciaAplicacion takes one item at a time.
         Consultar(QStringLiteral("select id_comprob from comprobantes where id_comprob in (%1) "
                                  "order by id_comprob for update")
-                      .arg(en));
+                      .arg(comprobantes.join(QLatin1Char(','))));
         auto maximos = Consultar(
             QStringLiteral("select apl_comprob, apl_cuota, max(sec_aplicacion)+1 as siguiente "
-                           "from asientos where apl_comprob in (%1) group by apl_comprob, "
-                           "apl_cuota lock in share mode")
-                .arg(en));
+                           "from asientos where (apl_comprob, apl_cuota) in (%1) group by "
+                           "apl_comprob, apl_cuota lock in share mode")
+                .arg(pares.join(QLatin1Char(','))));
         QHash<QString, int> siguientes;
         for (const cRecSet *f = maximos.get(); f; f = f->Siguiente())
             siguientes.insert(f->Valor(QStringLiteral("apl_comprob")) + QLatin1Char('|') +
                                   f->Valor(QStringLiteral("apl_cuota")),
                               f->Valor(QStringLiteral("siguiente")).toInt());
-        for (const QString &c : comprobantes.mid(i, kPorSentencia))
-            for (int cuota : std::as_const(pendientes[c])) {
-                const QString clave = c + QLatin1Char('|') + QString::number(cuota);
-                m_secuenciasReservadas.insert(clave, std::max(1, siguientes.value(clave, 1)));
-            }
+        for (const auto &[comprob, cuota] : lista.mid(i, kPorSentencia)) {
+            const QString clave = comprob + QLatin1Char('|') + QString::number(cuota);
+            m_secuenciasReservadas.insert(clave, std::max(1, siguientes.value(clave, 1)));
+        }
     }
 }
 

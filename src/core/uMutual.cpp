@@ -198,6 +198,16 @@ bool CMutual::PasosDeBaja(const QString &id, const QString &tipo, const cRecSet 
     if (tipo == Definicion(QStringLiteral("TCOM_OCOMPRA")) ||
         tipo == Definicion(QStringLiteral("TCOM_ODINERO")))
         return Ejecutar(QStringLiteral("delete from tasas_prestamo where id_comprob=") + Q(id));
+    if (tipo == Definicion(QStringLiteral("TCOM_ANULCHEQUES"), false)) {
+        // The cheques the annulment debited are valid again, so that their flags agree with
+        // the ledger once its lines are gone.
+        Ejecutar(QStringLiteral("update comprobantes c join asientos a on "
+                                "(a.apl_comprob=c.id_comprob) join tipo_comprob t on "
+                                "(t.id_tipo_comprob=c.id_tipo_comprob) set c.anulado=0 where "
+                                "a.comprob_origen=%1 and a.debe_haber='D' and %2")
+                     .arg(Q(id), CondBooleana(QStringLiteral("t.es_cheque"), true)));
+        return true;
+    }
     if (tipo == Definicion(QStringLiteral("TCOM_CCOBRANZA"))) {
         const QString dependencia = Valor(&comp, QStringLiteral("id_analitica"));
         Ejecutar(QStringLiteral("update socios set nivel=nivel_antes_cierre, "

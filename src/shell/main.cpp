@@ -4,6 +4,7 @@
 #include "admin/URegistroAdmin.h"
 #include "collections/URegistroCobranzas.h"
 #include "core/UMutualMySQL.h"
+#include "loans/URegistroPrestamos.h"
 #include "members/URegistroReportesSocios.h"
 #include "members/URegistroSocios.h"
 #include "reports/URegistroSaldos.h"
@@ -14,6 +15,7 @@
 #include "treasury/URegistroTesoreria.h"
 #include "ui/UDialogosQt.h"
 #include "ui/UImpresionQt.h"
+#include "vouchers/URegistroRecibos.h"
 
 #include <QLocale>
 
@@ -29,6 +31,8 @@ static void RegistrarAreas()
     RegistrarSaldos();
     RegistrarTesoreria();
     RegistrarTablas();
+    RegistrarPrestamos();
+    RegistrarRecibos();
     RegistrarAdmin();
 }
 

@@ -1,7 +1,12 @@
 #include "treasury/URegistroTesoreria.h"
 
 #include "treasury/UAsignarFormasCobroPago.h"
+#include "treasury/fABMChequeras.h"
+#include "treasury/fAnulacionCheques.h"
+#include "treasury/fEmisionCheques.h"
+#include "treasury/fListadoChequesEmitidos.h"
 #include "ui/UController.h"
+#include "ui/URegistroForms.h"
 
 namespace {
 
@@ -25,6 +30,12 @@ template <class T> void Registrar(const QString &nombre)
     });
 }
 
+template <class F> void RegistrarForm(const char *clase)
+{
+    TRegistroForms::Registrar(QLatin1String(clase),
+                              [](QWidget *ventana) -> TNewForm * { return new F(ventana); });
+}
+
 } // namespace
 
 void RegistrarTesoreria()
@@ -33,4 +44,10 @@ void RegistrarTesoreria()
     Registrar<TAsignarFormasCobroPagoGastos>(QStringLiteral("TAsignarFormasCobroPagoGastos"));
     Registrar<TAsignarFormasAnulacionCheques>(QStringLiteral("TAsignarFormasAnulacionCheques"));
     Registrar<TAsignarFormasCobroPagoPrestamo>(QStringLiteral("TAsignarFormasCobroPagoPrestamo"));
+    // The cheque screens; the checkbooks are an option of the tables category, the others of the
+    // treasury's, as the forms catalogue says.
+    RegistrarForm<TfrmEmisionCheques>("TfrmEmisionCheques");
+    RegistrarForm<TfrmListadoChequesEmitidos>("TfrmListadoChequesEmitidos");
+    RegistrarForm<TfrmAnulacionCheques>("TfrmAnulacionCheques");
+    RegistrarForm<TfrmABMChequeras>("TfrmABMChequeras");
 }

@@ -1,0 +1,31 @@
+#include "loans/URegistroPrestamos.h"
+
+#include "loans/fModificacionIntereses.h"
+#include "loans/fPosibilidadesRenovacionPrestamo.h"
+#include "loans/fPrestamo.h"
+#include "ui/URegistroForms.h"
+
+void RegistrarPrestamos()
+{
+    TRegistroForms::Registrar(QStringLiteral("TfrmPrestamo"), [](QWidget *ventana) -> TNewForm * {
+        return new TfrmPrestamo(ventana);
+    });
+    TRegistroForms::Registrar(QStringLiteral("TfrmPosibilidadesRenovacionPrestamo"),
+                              [](QWidget *ventana) -> TNewForm * {
+                                  return new TfrmPosibilidadesRenovacionPrestamo(ventana);
+                              });
+    TRegistroForms::Registrar(
+        QStringLiteral("TfrmModificacionIntereses"),
+        [](QWidget *ventana) -> TNewForm * { return new TfrmModificacionIntereses(ventana); });
+    // Special plans; caption; first instalment period typed.
+    TRegistroForms::RegistrarArgumentos(10, [](TCategory &) {
+        return QStringList{QString(), QStringLiteral("Ordenes de Dinero"), QString()};
+    });
+    TRegistroForms::RegistrarArgumentos(74, [](TCategory &) {
+        return QStringList{QString(), QStringLiteral("Ordenes de Dinero"), QStringLiteral("1")};
+    });
+    TRegistroForms::RegistrarArgumentos(80, [](TCategory &) {
+        return QStringList{QStringLiteral("1"), QStringLiteral("Ordenes de Dinero Especiales"),
+                           QStringLiteral("1")};
+    });
+}

@@ -1,0 +1,9 @@
+#include "vouchers/UConfirmacionImpresion.h"
+
+void ImprimirConfirmando(TComprobanteImprimible &comprobante,
+                         const std::function<bool()> &reimprimir)
+{
+    do {
+        comprobante.Imprimir();
+    } while (reimprimir && reimprimir());
+}
