@@ -161,8 +161,9 @@ void TPagoOrdenes::Preparar(std::shared_ptr<cSocio> socio)
     m_fecha = QDate::currentDate();
     m_fechaVista.clear();
     m_total = m_aPagar = Currency();
+    // The rate is read with the loans: a failure there is the listing's error.
+    m_tasa.reset();
     try {
-        m_tasa = m_socio ? s.TasaGastosCancelacion(m_socio->codigo) : 0.0;
         if (Formas) {
             Formas->Asociar();
             Formas->Fecha = Formas->FechaReferencia = m_fecha;
@@ -181,7 +182,7 @@ void TPagoOrdenes::CambiarSocio(const QString &codigo)
         if (!nuevo)
             return;
         m_socio = std::move(nuevo);
-        m_tasa = s.TasaGastosCancelacion(m_socio->codigo);
+        m_tasa.reset();
     } catch (const EMutualError &e) {
         m_ordenes.clear();
         m_cuotas.clear();
@@ -252,6 +253,8 @@ void TPagoOrdenes::CargarOrdenes()
     QList<TOrdenCancelable> ordenes;
     QList<TCuotaCancelable> cuotas;
     try {
+        if (!m_tasa)
+            m_tasa = s.TasaGastosCancelacion(m_socio->codigo);
         const QString ultimo = s.UltimoPeriodoEnviado(m_socio->dependencia);
         auto [prestamos, filas] = s.ListarOrdenesCancelables(m_socio->codigo);
         const cRecSet *f = filas.get();
@@ -280,7 +283,7 @@ void TPagoOrdenes::CargarOrdenes()
                 c.cuota = f->Valor(QStringLiteral("cuota")).toInt();
                 c.saldo = Dinero(f->Valor(QStringLiteral("saldo")));
                 c.vencimiento = vence;
-                c.c = CalcularCancelacion(m_calculo, c.cuota, c.saldo, m_tasa);
+                c.c = CalcularCancelacion(m_calculo, c.cuota, c.saldo, *m_tasa);
                 cuotas << c;
                 ++ofrecidas;
             }

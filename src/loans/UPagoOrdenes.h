@@ -13,6 +13,7 @@
 #include <QList>
 #include <QString>
 #include <memory>
+#include <optional>
 #include <utility>
 
 class TAsignarFormasCobroPago;
@@ -98,7 +99,8 @@ public:
     QDate Fecha() const { return m_fecha; }
     bool PeriodoAbierto() const { return m_periodoAbierto; }
     const cSocio *Socio() const { return m_socio.get(); }
-    double TasaRecargo() const { return m_tasa; }
+    // The employer's surcharge rate; 0 until read with the loans.
+    double TasaRecargo() const { return m_tasa.value_or(0.0); }
 
     // Reads the loans again: lists and totals start empty.
     void CargarOrdenes();
@@ -129,7 +131,7 @@ private:
     CMutual &m;
     TServicioPagoOrdenes s;
     std::shared_ptr<cSocio> m_socio;
-    double m_tasa = 0;
+    std::optional<double> m_tasa;
     QDate m_fecha;
     QString m_fechaVista;
     bool m_periodoAbierto = false;

@@ -286,17 +286,26 @@ TEST_F(PagoOrdenesTest, GrabacionFallidaNoDejaNada)
     EXPECT_TRUE(pago->Grabado().isEmpty());
 }
 
-// A member that cannot be read shows the listing error and offers nothing: no rate is made up.
+// The employer's rate that cannot be read is the listing's error, on opening and on changing
+// the member: nothing is offered with a made-up rate, and reading it again lists the loans.
 TEST_F(PagoOrdenesTest, FallaDeLaTasaEsUnError)
 {
     Prestamo(Socio, QDate::currentDate());
-    Abrir(Socio);
-    ASSERT_EQ(pago->Ordenes().size(), 1);
     base->EjecutarScript("alter table dependen change vgac vgac_x decimal(8,4)");
+    Abrir(Socio);
+    const QStringList alAbrir = Guion().Textos();
     pago->CambiarSocio(Socio);
+    const QStringList alCambiar = Guion().Textos();
+    const bool vacias = pago->Ordenes().isEmpty() && pago->Detalle().isEmpty();
     base->EjecutarScript("alter table dependen change vgac_x vgac decimal(8,4)");
-    EXPECT_TRUE(Guion().Textos().last().startsWith("No se pudieron listar las ordenes. "))
-        << Guion().Textos().join('|').toStdString();
-    EXPECT_TRUE(pago->Ordenes().isEmpty());
-    EXPECT_TRUE(pago->Detalle().isEmpty());
+    ASSERT_FALSE(alAbrir.isEmpty());
+    EXPECT_TRUE(alAbrir.last().startsWith("No se pudieron listar las ordenes. "))
+        << alAbrir.join('|').toStdString();
+    EXPECT_EQ(alCambiar.size(), alAbrir.size() + 1);
+    EXPECT_TRUE(alCambiar.last().startsWith("No se pudieron listar las ordenes. "));
+    EXPECT_TRUE(vacias);
+
+    pago->CambiarSocio(Socio);
+    ASSERT_EQ(pago->Ordenes().size(), 1);
+    EXPECT_DOUBLE_EQ(pago->TasaRecargo(), 0.05);
 }
