@@ -3,6 +3,7 @@
 #include "FixturePagos.h"
 
 #include "core/uFunciones.h"
+#include "core/uPeriodo.h"
 #include "treasury/UClasificacionPagos.h"
 #include "treasury/UOrdPagoGastos.h"
 
@@ -242,4 +243,50 @@ TEST_F(ClasificacionTest, ChequesRepetidosYFueraDeChequera)
     EXPECT_EQ(Valor1("select group_concat(nro_comprob order by nro_comprob) from comprobantes "
                      "where id_tipo_comprob='CHQ'"),
               "1010,1011");
+}
+
+// The date of each screen: a text that is no date keeps the previous (open) one, a closed or
+// missing period stops saving, each with its own message.
+TEST_F(PagosTest, FechasDeLasPantallas)
+{
+    const QDate mesPasado = QDate::currentDate().addMonths(-1);
+    const QString cerrada = FechaATexto(mesPasado);
+    const QString inexistente = FechaATexto(QDate::currentDate().addYears(3));
+    Ejecutar("update periodos set estado = 'C' where periodo = '" + TPeriodo(mesPasado).Texto() +
+             "'");
+    TAsignarFormasCobroPagoGastos formas(*mutual);
+    TOrdPagoGastos o(*mutual);
+    o.Formas = &formas;
+    o.Preparar();
+    TClasificacionPagos c(*mutual);
+    c.Preparar();
+    struct Paso
+    {
+        QString texto;
+        bool aceptada;
+        QString mensajeGastos, mensajeClasificacion;
+    } pasos[] = {
+        {"31/02/2026", true, "La fecha 31/02/2026 es inválida", "La fecha 31/02/2026 es inválida"},
+        {cerrada, false, "El periodo correspondiente a la fecha " + cerrada + " está cerrado",
+         "El periodo correspondiente a la fecha " + cerrada + " está cerrado"},
+        {inexistente, false, "El periodo indicado no existe",
+         "El periodo correspondiente a la fecha " + inexistente + " no existe"},
+        {FechaATexto(QDate::currentDate()), true, "", ""},
+    };
+    for (const Paso &p : pasos) {
+        Guion().Limpiar();
+        const QDate antes = o.Fecha();
+        const bool fecha = o.CambiarFecha(p.texto);
+        EXPECT_EQ(Guion().Textos().value(0), p.mensajeGastos) << p.texto.toStdString();
+        EXPECT_EQ(o.FechaAceptada(), p.aceptada) << p.texto.toStdString();
+        if (!fecha)
+            EXPECT_EQ(o.Fecha(), antes);
+        Guion().Limpiar();
+        c.CambiarFecha(p.texto);
+        EXPECT_EQ(Guion().Textos().value(0), p.mensajeClasificacion) << p.texto.toStdString();
+        if (fecha)
+            EXPECT_EQ(c.PeriodoAbierto(), p.aceptada) << p.texto.toStdString();
+    }
+    Ejecutar("update periodos set estado = 'A' where periodo = '" + TPeriodo(mesPasado).Texto() +
+             "'");
 }
