@@ -381,6 +381,29 @@ bool TPagoOrdenes::PuedeGrabar() const
 QString TPagoOrdenes::GrabarComprobante()
 {
     const QString tipoSocio = m.Definicion(QStringLiteral("TANA_SOCIO"));
+    const QString ccPrestamo = m.Definicion(QStringLiteral("CC_DPRESTAMO"));
+    // Another workstation may have paid or cancelled an instalment since it was listed: the
+    // loans stay locked until the unit ends and each instalment must still be untouched.
+    QStringList bloqueados;
+    for (int i : m_detalle) {
+        const TCuotaCancelable &c = m_cuotas[i];
+        if (!c.seleccionada)
+            continue;
+        if (!bloqueados.contains(c.idComprob)) {
+            if (m.BloquearComprobanteVigente(c.idComprob).isEmpty())
+                throw EPagoOrdenes(QStringLiteral("La orden ya no está vigente"));
+            bloqueados << c.idComprob;
+        }
+        const QString otras = m.ConsultarValor(
+            QStringLiteral("select count(*) from asientos where apl_comprob = %1 and apl_cuota = "
+                           "%2 and id_cuenta_contable = %3 and id_tipo_analitica = %4 and "
+                           "id_analitica = %5 and not (comprob_origen = %1 and cuota = %2)")
+                .arg(CMutual::Q(c.idComprob), QString::number(c.cuota), CMutual::Q(ccPrestamo),
+                     CMutual::Q(tipoSocio), CMutual::Q(m_socio->codigo)));
+        if (otras.toLongLong() > 0)
+            throw EPagoOrdenes(
+                QStringLiteral("La cuota %1 ya tiene otros movimientos").arg(c.cuota));
+    }
     TDatosComprobante d;
     d.tipo = m.Definicion(QStringLiteral("TCOM_PAGOORD"));
     d.letra = m.Definicion(QStringLiteral("LCOM_SINLETRA"));
@@ -393,7 +416,6 @@ QString TPagoOrdenes::GrabarComprobante()
     d.tipoAlta = m.Definicion(QStringLiteral("TALTA_ORIGEN"));
     const QString id = m.AltaComprobante(d);
 
-    const QString ccPrestamo = m.Definicion(QStringLiteral("CC_DPRESTAMO"));
     const QString ccInteres = m.Definicion(QStringLiteral("CC_INTGAN"));
     const QString ccRecargo = m.Definicion(QStringLiteral("CC_GASTCOBCAN"));
     const QString ccRecupero = m.Definicion(QStringLiteral("CC_RECUPGASTOS"));

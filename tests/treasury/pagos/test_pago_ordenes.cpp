@@ -262,7 +262,8 @@ TEST_F(PagoOrdenesTest, SeleccionYTotales)
         EXPECT_FALSE(o.seleccionada);
 }
 
-// A failing save leaves nothing and says so; means that do not cover the amount cannot save.
+// A failing save leaves nothing and says so; means that do not cover the amount cannot save;
+// an instalment paid elsewhere since it was listed is refused.
 TEST_F(PagoOrdenesTest, GrabacionFallidaNoDejaNada)
 {
     Prestamo(Socio, QDate::currentDate());
@@ -284,6 +285,15 @@ TEST_F(PagoOrdenesTest, GrabacionFallidaNoDejaNada)
         << Guion().Textos().join('|').toStdString();
     EXPECT_EQ(Valor1("select count(*) from comprobantes where id_tipo_comprob = 'POR'"), "0");
     EXPECT_TRUE(pago->Grabado().isEmpty());
+
+    // Paid elsewhere after it was listed: the save refuses it and writes nothing.
+    PagarCuota(Valor1("select id_comprob from comprobantes where id_tipo_comprob = 'ODI'"), 1,
+               "10.00");
+    Guion().Limpiar();
+    EXPECT_FALSE(pago->Grabar());
+    EXPECT_EQ(Guion().Textos(),
+              QStringList{"No se pudo grabar el pago. La cuota 1 ya tiene otros movimientos"});
+    EXPECT_EQ(Valor1("select count(*) from comprobantes where id_tipo_comprob = 'POR'"), "0");
 }
 
 // The employer's rate that cannot be read is the listing's error, on opening and on changing
