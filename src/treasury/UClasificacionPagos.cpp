@@ -289,6 +289,22 @@ void TClasificacionPagos::GrabarTodo()
             tieneLineas = tieneLineas || l.socio == d.codigo;
         if (!tieneLineas)
             continue;
+        // What another workstation classified or added since the screen was loaded: the
+        // member's items stay locked until the unit ends and must still add up as shown.
+        for (const TItemClasificacion &i : m_items)
+            if (i.socio == d.codigo && m.BloquearComprobanteVigente(i.idComprob).isEmpty())
+                throw EClasificacionPagos(
+                    QStringLiteral("La deuda del socio %1 cambió").arg(d.codigo));
+        TFiltroSaldos filtro;
+        filtro.tipoAnalitica = m_tipoSocio;
+        filtro.idAnalitica = d.codigo;
+        filtro.cuenta = m.Definicion(QStringLiteral("CC_VENTREGAR"));
+        Currency actual;
+        auto saldos = m.ConsultarSaldos(filtro);
+        for (const cRecSet *r = saldos.get(); r; r = r->Siguiente())
+            actual -= Dinero(r->Valor(QStringLiteral("saldo"))).RedondeadoACentavos();
+        if (actual != d.importe)
+            throw EClasificacionPagos(QStringLiteral("La deuda del socio %1 cambió").arg(d.codigo));
         TDatosComprobante c;
         c.tipo = tipo;
         c.letra = sinLetra;

@@ -176,7 +176,7 @@ TEST_F(ClasificacionTest, ChequeYEfectivo)
 }
 
 // A member partly classified is not saved; a member in debit cannot be assigned; "<<" gives
-// back exactly the line removed.
+// back exactly the line removed; a debt changed by another workstation is not saved.
 TEST_F(ClasificacionTest, ParcialDeudorYQuitar)
 {
     Item(Socio, "300.00");
@@ -207,6 +207,15 @@ TEST_F(ClasificacionTest, ParcialDeudorYQuitar)
     EXPECT_FALSE(Asignar(SocioB, "001001", "250.01"));
 
     ASSERT_TRUE(Asignar(Socio, "001001", "300.00"));
+    // Another workstation adds to what is owed: the save refuses it whole.
+    const QString otro = Item(Socio, "20.00");
+    Guion().Limpiar();
+    EXPECT_FALSE(c->Grabar());
+    EXPECT_EQ(Guion().Textos(), QStringList{"No se pudo grabar la clasificación de pagos. La "
+                                            "deuda del socio 00200001 cambió"});
+    EXPECT_EQ(Valor1("select count(*) from comprobantes where id_tipo_comprob='CPS'"), "0");
+    Ejecutar("delete from asientos where comprob_origen = '" + otro + "'");
+    Ejecutar("delete from comprobantes where id_comprob = '" + otro + "'");
     ASSERT_TRUE(c->Grabar());
     EXPECT_EQ(Valor1("select group_concat(id_analitica) from comprobantes where "
                      "id_tipo_comprob='CPS'"),
