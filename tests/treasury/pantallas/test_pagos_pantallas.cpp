@@ -9,6 +9,7 @@
 #include "loans/fPagoOrdenes.h"
 #include "members/UServicioSocios.h"
 #include "members/USocioActivo.h"
+#include "members/frBusquedaSocio.h"
 #include "treasury/fClasificacionPagos.h"
 #include "treasury/fOrdPagoGastos.h"
 
@@ -129,7 +130,7 @@ protected:
 
 // Without an active member the screen does not open; with one, checking a loan and an
 // instalment shows the figures, the means complete it and "Grabar" saves and turns into
-// "Continuar".
+// "Continuar"; another member in the frame is not the active one.
 TEST_F(PantallasPagos, CancelacionDeOrdenes)
 {
     Datos();
@@ -167,6 +168,14 @@ TEST_F(PantallasPagos, CancelacionDeOrdenes)
     EXPECT_EQ(grabar->text(), "&Grabar");
     EXPECT_EQ(ordenes->topLevelItem(0)->text(6), "11");
     EXPECT_EQ(Control<QLineEdit>(&f, "txtAPagar")->text(), "0.00");
+
+    // Another member in the frame: its loans (none), and leaving reminds who is still active.
+    Control<TframeBusquedaSocio>(&f, "frameBusquedaSocio")->AsignarCodigoSocio("00200002");
+    EXPECT_EQ(ordenes->topLevelItemCount(), 0);
+    Guion().Limpiar();
+    Click(&f, "btnSalir");
+    EXPECT_EQ(Guion().Textos(), QStringList{"Recuerde que no cambió el Socio Activo, que "
+                                            "continua siendo PEREZ, JUAN"});
 }
 
 // An expense line on an account without analytic asks only the amount; the order saves with
