@@ -1,6 +1,7 @@
 #include "loans/URegistroPrestamos.h"
 
 #include "loans/fModificacionIntereses.h"
+#include "loans/fPagoOrdenes.h"
 #include "loans/fPosibilidadesRenovacionPrestamo.h"
 #include "loans/fPrestamo.h"
 #include "ui/URegistroForms.h"
@@ -17,6 +18,9 @@ void RegistrarPrestamos()
     TRegistroForms::Registrar(
         QStringLiteral("TfrmModificacionIntereses"),
         [](QWidget *ventana) -> TNewForm * { return new TfrmModificacionIntereses(ventana); });
+    TRegistroForms::Registrar(
+        QStringLiteral("TfrmPagoOrdenes"),
+        [](QWidget *ventana) -> TNewForm * { return new TfrmPagoOrdenes(ventana); });
     // Special plans; caption; first instalment period typed.
     TRegistroForms::RegistrarArgumentos(10, [](TCategory &) {
         return QStringList{QString(), QStringLiteral("Ordenes de Dinero"), QString()};

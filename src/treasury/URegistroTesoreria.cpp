@@ -3,8 +3,10 @@
 #include "treasury/UAsignarFormasCobroPago.h"
 #include "treasury/fABMChequeras.h"
 #include "treasury/fAnulacionCheques.h"
+#include "treasury/fClasificacionPagos.h"
 #include "treasury/fEmisionCheques.h"
 #include "treasury/fListadoChequesEmitidos.h"
+#include "treasury/fOrdPagoGastos.h"
 #include "ui/UController.h"
 #include "ui/URegistroForms.h"
 
@@ -50,4 +52,6 @@ void RegistrarTesoreria()
     RegistrarForm<TfrmListadoChequesEmitidos>("TfrmListadoChequesEmitidos");
     RegistrarForm<TfrmAnulacionCheques>("TfrmAnulacionCheques");
     RegistrarForm<TfrmABMChequeras>("TfrmABMChequeras");
+    RegistrarForm<TfrmOrdPagoGastos>("TfrmOrdPagoGastos");
+    RegistrarForm<TfrmClasificacionPagos>("TfrmClasificacionPagos");
 }
