@@ -274,6 +274,8 @@ void TfrmCortesPorDependencia::ActualizarAcciones()
     if (!hayDependencia)
         for (QLineEdit *e : {txtFechaCorte, txtFechaEnvio, txtFechaCierre})
             e->clear();
+    // Re-enabled with the rest of the screen after a worker: it is never typed.
+    txtFechaCorte->setEnabled(false);
     txtFechaEnvio->setEnabled(hayDependencia && m_periodoValido);
     txtFechaCierre->setEnabled(hayDependencia && m_periodoValido);
     cbDependencia->setEnabled(m_periodoValido);
@@ -281,10 +283,10 @@ void TfrmCortesPorDependencia::ActualizarAcciones()
 
 void TfrmCortesPorDependencia::CheckEnvioExecute()
 {
-    if (m_dependencia.isEmpty() || m_ejecutando) {
-        ActualizarAcciones();
+    // The press toggled the mark: it shows what is stored until the operation is done.
+    ActualizarAcciones();
+    if (m_dependencia.isEmpty() || m_ejecutando)
         return;
-    }
     m_ejecutando = true;
     const QString periodo = Periodo();
     if (m_envioPendiente) {
@@ -332,10 +334,10 @@ void TfrmCortesPorDependencia::CheckEnvioExecute()
 
 void TfrmCortesPorDependencia::CheckCierreExecute()
 {
-    if (m_dependencia.isEmpty() || m_ejecutando) {
-        ActualizarAcciones();
+    // The press toggled the mark: it shows what is stored until the operation is done.
+    ActualizarAcciones();
+    if (m_dependencia.isEmpty() || m_ejecutando)
         return;
-    }
     m_ejecutando = true;
     if (m_cierrePendiente) {
         if (Pregunta(QStringLiteral("Confirme el cierre de cobranza"), Titulo) ==

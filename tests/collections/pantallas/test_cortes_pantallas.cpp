@@ -148,6 +148,8 @@ TEST_F(PantallaCortes, EnvioYCierreDesdeLasMarcasYSuDeshacer)
     EXPECT_TRUE(Control<QCheckBox>(f.get(), "chCierre")->isChecked());
     EXPECT_FALSE(f->CierrePendiente());
     EXPECT_EQ(Texto("txtFechaCierre"), "05/04/2005");
+    EXPECT_FALSE(Control<QLineEdit>(f.get(), "txtFechaCorte")->isEnabled())
+        << "the screen enabled again after the worker keeps the cut date read-only";
 
     // 200502 cannot be undone any more; the message says why.
     f->findChild<TEditPeriodo *>("txtPeriodo")->AsignarTexto("02/2005");
