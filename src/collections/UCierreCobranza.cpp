@@ -139,6 +139,13 @@ void TCierreCobranza::AplicarSaldosAFavor()
                                                        m_fecha, m_comprob);
 }
 
+Currency TCierreCobranza::AplicarSaldoAFavorSocio(const QString &socio, const QString &aplComprob,
+                                                  int aplCuota, Currency importe)
+{
+    return TServicioCierres(m).AplicarSaldoAFavorSocio(socio, m_periodo, aplComprob, aplCuota,
+                                                       importe, m_contador, m_fecha, m_comprob);
+}
+
 void TCierreCobranza::GenerarInformacionCobranzas()
 {
     TServicioCierres(m).CalcularImportesCobranzas(m_periodo, m_idDependencia);
@@ -356,7 +363,7 @@ void TCierreCobranza::Ejecutar(bool &abortado)
     // Stage 7: per member, its debt carried as one new item with its charge.
     Etapa(7);
     Currency totalDebe, totalHaber;
-    TServicioSocios socios(m);
+    QStringList sinNivel;
     a.cuenta = CuentaDeudaPrestamo;
     a.tipoAnalitica = TipoAnaliticaSocio;
     a.cuota = 1;
@@ -433,10 +440,12 @@ void TCierreCobranza::Ejecutar(bool &abortado)
             }
             totalDebe += d + cargo;
             if (d + cargo > minimoNivel)
-                socios.CambiarNivelSocio(socio, 0, true);
+                sinNivel << socio;
         }
         i = fin;
     }
+
+    cierres.QuitarNivelSocios(sinNivel);
 
     // Stage 8: the charges go to the interest account, and the marks are set.
     Etapa(8);

@@ -56,6 +56,9 @@ public:
 
     // The steps, inside the closing's unit.
     void AplicarSaldosAFavor();
+    // One credit of the member applied to its debts with lines of the closing voucher.
+    Currency AplicarSaldoAFavorSocio(const QString &socio, const QString &aplComprob, int aplCuota,
+                                     Currency importe);
     void GenerarInformacionCobranzas();
 
 private:

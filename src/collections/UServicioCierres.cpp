@@ -54,6 +54,52 @@ struct TItemAbierto
 
 const Currency kCentavo = Currency::DesdeCentavos(1);
 
+// A member's credit (its item and the amount, positive) applied to the member's debts in their
+// order while it lasts: a credit line per debt, and one debit on the credit's item for all of
+// it. The debts keep what is left of them. The amount applied.
+Currency AplicarCredito(CMutual &m, const QString &socio, const QString &aplComprob, int aplCuota,
+                        Currency importe, std::vector<TItemAbierto> &deudas, int &contador,
+                        const QDate &fecha, const QString &idComprob)
+{
+    TDatosAsiento a;
+    a.comprobOrigen = idComprob;
+    a.comprobDerivado = idComprob;
+    a.cuota = 1;
+    a.fAplicacion = fecha;
+    a.cuenta = m.Definicion(QStringLiteral("CC_DPRESTAMO"));
+    a.tipoAnalitica = m.Definicion(QStringLiteral("TANA_SOCIO"));
+    a.idAnalitica = socio;
+    Currency resto = importe;
+    Currency aplicado;
+    for (TItemAbierto &i : deudas) {
+        if (resto < kCentavo)
+            break;
+        if (i.saldo < kCentavo)
+            continue;
+        const Currency b = std::min(i.saldo, resto);
+        resto -= b;
+        i.saldo -= b;
+        a.nroPase = ++contador;
+        a.debeHaber = QLatin1Char('H');
+        a.importe = b;
+        a.aplComprob = i.aplComprob;
+        a.aplCuota = i.aplCuota;
+        a.observaciones = QStringLiteral("Aplicación de saldo a favor");
+        m.AltaAsiento(a);
+        aplicado += b;
+    }
+    if (aplicado >= kCentavo) {
+        a.nroPase = ++contador;
+        a.debeHaber = QLatin1Char('D');
+        a.importe = aplicado;
+        a.aplComprob = aplComprob;
+        a.aplCuota = aplCuota;
+        a.observaciones = QStringLiteral("Saldo a favor");
+        m.AltaAsiento(a);
+    }
+    return aplicado;
+}
+
 } // namespace
 
 QString TServicioCierres::PeriodoAnterior(const QString &periodo)
@@ -186,6 +232,21 @@ void TServicioCierres::LimpiarNivelAntesCierre(const QString &idDependencia)
                m.Q(idDependencia));
 }
 
+void TServicioCierres::QuitarNivelSocios(const QStringList &socios)
+{
+    constexpr int kPorSentencia = 500;
+    for (qsizetype i = 0; i < socios.size(); i += kPorSentencia) {
+        QStringList lista;
+        for (const QString &s : socios.mid(i, kPorSentencia))
+            lista << m.Q(s);
+        // Assignments run left to right: both copies take the level before the change.
+        m.Ejecutar(
+            QStringLiteral("update socios set nivel_anterior=nivel, nivel_antes_cierre=nivel, "
+                           "nivel=0 where id_analitica in (") +
+            lista.join(QLatin1Char(',')) + QLatin1Char(')'));
+    }
+}
+
 void TServicioCierres::RegistrarCierreCobranza(const QString &idDependencia, const QString &periodo,
                                                const QDate &fecha, const QString &idComprob)
 {
@@ -306,7 +367,6 @@ void TServicioCierres::AplicarSaldosAFavorDependencia(const QString &idDependenc
                                                       const QDate &fecha, const QString &idComprob)
 {
     const QString cuenta = m.Definicion(QStringLiteral("CC_DPRESTAMO"));
-    const QString tanaSocio = m.Definicion(QStringLiteral("TANA_SOCIO"));
     // Every open item of the members up to the end of the period, by date and member: the
     // credits come in the order they are applied, and each member's debts oldest first.
     TFiltroDeudasDependencia f;
@@ -346,48 +406,34 @@ void TServicioCierres::AplicarSaldosAFavorDependencia(const QString &idDependenc
     }
     m.ReservarSecuenciasAplicacion(items);
     const TNucleo::TAsientosAgrupados agrupados(m);
-    TDatosAsiento a;
-    a.comprobOrigen = idComprob;
-    a.comprobDerivado = idComprob;
-    a.cuota = 1;
-    a.fAplicacion = fecha;
-    a.cuenta = cuenta;
-    a.tipoAnalitica = tanaSocio;
     for (const TCredito &c : creditos) {
-        // What is left of the credit goes to the oldest debts first.
-        Currency resto = -c.item.saldo;
-        Currency aplicado;
-        a.idAnalitica = c.socio;
-        auto it = deudas.find(c.socio);
-        if (it != deudas.end()) {
-            for (TItemAbierto &i : *it) {
-                if (resto < kCentavo)
-                    break;
-                if (i.saldo < kCentavo)
-                    continue;
-                const Currency b = std::min(i.saldo, resto);
-                resto -= b;
-                i.saldo -= b;
-                a.nroPase = ++contador;
-                a.debeHaber = QLatin1Char('H');
-                a.importe = b;
-                a.aplComprob = i.aplComprob;
-                a.aplCuota = i.aplCuota;
-                a.observaciones = QStringLiteral("Aplicación de saldo a favor");
-                m.AltaAsiento(a);
-                aplicado += b;
-            }
-        }
-        if (aplicado >= kCentavo) {
-            a.nroPase = ++contador;
-            a.debeHaber = QLatin1Char('D');
-            a.importe = aplicado;
-            a.aplComprob = c.item.aplComprob;
-            a.aplCuota = c.item.aplCuota;
-            a.observaciones = QStringLiteral("Saldo a favor");
-            m.AltaAsiento(a);
-        }
+        std::vector<TItemAbierto> &suyas = deudas[c.socio];
+        AplicarCredito(m, c.socio, c.item.aplComprob, c.item.aplCuota, -c.item.saldo, suyas,
+                       contador, fecha, idComprob);
     }
+}
+
+Currency TServicioCierres::AplicarSaldoAFavorSocio(const QString &socio, const QString &periodo,
+                                                   const QString &aplComprob, int aplCuota,
+                                                   Currency importe, int &contador,
+                                                   const QDate &fecha, const QString &idComprob)
+{
+    TFiltroSaldos f;
+    f.tipoAnalitica = m.Definicion(QStringLiteral("TANA_SOCIO"));
+    f.idAnalitica = socio;
+    f.cuenta = m.Definicion(QStringLiteral("CC_DPRESTAMO"));
+    f.periodo = periodo;
+    f.hastaPeriodo = true;
+    std::vector<TItemAbierto> deudas;
+    {
+        auto r = m.ConsultarSaldos(f);
+        for (const cRecSet *x = r.get(); x; x = x->Siguiente())
+            deudas.push_back({Valor(x, QStringLiteral("apl_comprob")),
+                              Valor(x, QStringLiteral("apl_cuota")).toInt(),
+                              Importe(x, QStringLiteral("saldo"))});
+    }
+    return AplicarCredito(m, socio, aplComprob, aplCuota, importe, deudas, contador, fecha,
+                          idComprob);
 }
 
 bool TServicioCierres::CierreEnvioInformacion(const QString &idDependencia, const QString &periodo,

@@ -46,6 +46,9 @@ public:
     // The carried debt above which a member loses the level; 0 when not set.
     Currency MinimoAnulacionNivel(const QString &idDependencia);
     void LimpiarNivelAntesCierre(const QString &idDependencia);
+    // The members lose their level, kept in nivel_anterior and nivel_antes_cierre for the undo;
+    // a few statements for any number of members.
+    void QuitarNivelSocios(const QStringList &socios);
 
     // ---- the collection closing ----
     // Records the closing's date and voucher on the period's row (inserting it when missing)
@@ -65,6 +68,11 @@ public:
     void AplicarSaldosAFavorDependencia(const QString &idDependencia, const QString &periodo,
                                         int &contador, const QDate &fecha,
                                         const QString &idComprob);
+    // One credit of the member (its item and the amount, positive) applied to the member's
+    // open debts up to the end of the period, oldest first; the amount applied.
+    Currency AplicarSaldoAFavorSocio(const QString &socio, const QString &periodo,
+                                     const QString &aplComprob, int aplCuota, Currency importe,
+                                     int &contador, const QDate &fecha, const QString &idComprob);
 
     // ---- the send closing ----
     // Asked when the previous period's collection closing is missing: true to go on. Without

@@ -130,6 +130,37 @@ protected:
         return p->IdComprobante();
     }
 
+    // An overpayment of the member: a credit item of its own in the loan-debt account.
+    QString Credito(const QString &socio, qint64 centavos, const QDate &fecha)
+    {
+        QString id;
+        mutual->EjecutarEnTransaccion([&] {
+            TDatosComprobante c;
+            c.tipo = Def("TCOM_COBRANZA");
+            c.letra = Def("LCOM_SINLETRA");
+            c.sucursal = "0001";
+            c.fechaContable = c.fechaEmision = fecha;
+            c.tipoAnalitica = Def("TANA_SOCIO");
+            c.idAnalitica = socio;
+            c.tipoAlta = Def("TALTA_ORIGEN");
+            id = mutual->AltaComprobante(c);
+            TDatosAsiento a;
+            a.comprobOrigen = a.comprobDerivado = a.aplComprob = id;
+            a.nroPase = a.cuota = a.aplCuota = 1;
+            a.fAplicacion = fecha;
+            a.cuenta = Def("CC_CTACTEBANCO");
+            a.importe = Currency::DesdeCentavos(centavos);
+            mutual->AltaAsiento(a);
+            a.nroPase = 2;
+            a.cuenta = Def("CC_DPRESTAMO");
+            a.tipoAnalitica = Def("TANA_SOCIO");
+            a.idAnalitica = socio;
+            a.debeHaber = 'H';
+            mutual->AltaAsiento(a);
+        });
+        return id;
+    }
+
     QString dep, x, banco;
 };
 
@@ -543,32 +574,7 @@ TEST_F(Cierre, PeriodoPropuesto)
 TEST_F(Cierre, SaldosAFavorEnCentavosExactos)
 {
     const QString deuda = Deuda(x, {4009, 6000}, QDate(2005, 3, 1));
-    // A credit of 100.10 on the member (an overpayment).
-    QString credito;
-    mutual->EjecutarEnTransaccion([&] {
-        TDatosComprobante c;
-        c.tipo = Def("TCOM_COBRANZA");
-        c.letra = Def("LCOM_SINLETRA");
-        c.sucursal = "0001";
-        c.fechaContable = c.fechaEmision = QDate(2005, 3, 15);
-        c.tipoAnalitica = Def("TANA_SOCIO");
-        c.idAnalitica = x;
-        c.tipoAlta = Def("TALTA_ORIGEN");
-        credito = mutual->AltaComprobante(c);
-        TDatosAsiento a;
-        a.comprobOrigen = a.comprobDerivado = a.aplComprob = credito;
-        a.nroPase = a.cuota = a.aplCuota = 1;
-        a.fAplicacion = c.fechaContable;
-        a.cuenta = Def("CC_CTACTEBANCO");
-        a.importe = Currency::DesdeCentavos(10010);
-        mutual->AltaAsiento(a);
-        a.nroPase = 2;
-        a.cuenta = Def("CC_DPRESTAMO");
-        a.tipoAnalitica = Def("TANA_SOCIO");
-        a.idAnalitica = x;
-        a.debeHaber = 'H';
-        mutual->AltaAsiento(a);
-    });
+    const QString credito = Credito(x, 10010, QDate(2005, 3, 15));
     CierrePrestaciones(dep, QDate(2005, 3, 28), QDate(2005, 3, 28));
     TServicioCierres s(*mutual);
     ASSERT_TRUE(s.CierreEnvioInformacion(dep, "200503", QDate(2005, 3, 20), {}));
@@ -587,6 +593,37 @@ TEST_F(Cierre, SaldosAFavorEnCentavosExactos)
         QStringList({"D 0.01 " + dp + " " + credito + "/1 2005-03-28 Traspaso a mes siguiente",
                      "H 0.01 " + dp + " C/1 2005-04-01 Saldo a favor mes anterior"}));
     EXPECT_EQ(Nivel(x), "5|-|-");
+}
+
+// The same application of one member's credit, reading only that member's debts.
+TEST_F(Cierre, SaldoAFavorDeUnSocio)
+{
+    const QString deuda = Deuda(x, {4009, 6000}, QDate(2005, 3, 1));
+    const QString credito = Credito(x, 10010, QDate(2005, 3, 15));
+    QString v;
+    Currency aplicado;
+    mutual->EjecutarEnTransaccion([&] {
+        TDatosComprobante c;
+        c.tipo = Def("TCOM_CIERREENVIOINFO");
+        c.letra = Def("LCOM_SINLETRA");
+        c.sucursal = "0001";
+        c.fechaContable = c.fechaEmision = QDate(2005, 3, 20);
+        c.tipoAnalitica = Def("TANA_DEPENDENCIA");
+        c.idAnalitica = dep;
+        c.tipoAlta = Def("TALTA_ORIGEN");
+        v = mutual->AltaComprobante(c);
+        int contador = 0;
+        aplicado = TServicioCierres(*mutual).AplicarSaldoAFavorSocio(
+            x, "200503", credito, 1, Currency::DesdeCentavos(10010), contador, QDate(2005, 3, 20),
+            v);
+    });
+    EXPECT_EQ(aplicado, Currency::DesdeCentavos(10009));
+    const QString dp = Def("CC_DPRESTAMO");
+    EXPECT_EQ(
+        Lineas(v),
+        QStringList({"H 40.09 " + dp + " " + deuda + "/1 2005-03-20 Aplicación de saldo a favor",
+                     "H 60.00 " + dp + " " + deuda + "/2 2005-03-20 Aplicación de saldo a favor",
+                     "D 100.09 " + dp + " " + credito + "/1 2005-03-20 Saldo a favor"}));
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 // A whole month of the city government's members on the demo association: the fixed-benefit
-// month close (its voucher), the send closing, the order through both channels with their files, the answers
-// loaded and posted, the collection closing and the next month's send closing. The members'
-// balances are checked after each step: what was collected comes off the debt, what is left is
-// carried with its charge, and nothing stays pending in the orders' accounts.
+// month close (its voucher), the send closing, the order through both channels with their files,
+// the answers loaded and posted, the collection closing and the next month's send closing. The
+// members' balances are checked after each step: what was collected comes off the debt, what is
+// left is carried with its charge, and nothing stays pending in the orders' accounts.
 #include "FixtureOrdenes.h"
 
 #include "collections/UCierreCobranza.h"
