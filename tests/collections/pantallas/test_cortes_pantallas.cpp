@@ -225,6 +225,41 @@ TEST_F(PantallaCortes, CargaAnticipadaListaLosSociosSinContinuar)
     EXPECT_FALSE(Control<QCheckBox>(f.get(), "chCierre")->isChecked());
 }
 
+TEST_F(PantallaCortes, SaldoACobrarSeContinuaYLasEtapasAvanzan)
+{
+    TServicioCierres s(*mutual);
+    ASSERT_TRUE(s.CierreEnvioInformacion(dep, "200504", QDate(2005, 4, 20), {}));
+    const QString banco = Banco(PROCESADOR_COBRANZA_CREDICOOP);
+    auto p = Procesador(PROCESADOR_COBRANZA_CREDICOOP, banco, QDate(2005, 4, 22), "200504");
+    ASSERT_TRUE(Generar(*p, {{socio, 60000, QDate(2005, 4, 22)}}));
+    Elegir();
+    ASSERT_EQ(f->Periodo(), "200504");
+    QString titulo, pregunta;
+    int etapa0 = -1, etapa1 = -1, etapa2 = -1;
+    AlAbrirse<TfrmMensajeLista>([&](QWidget *w) {
+        titulo = w->windowTitle();
+        pregunta = Control<QLabel>(w, "lblPregunta")->text();
+        // The progress window behind the list: the first stage done, the second running.
+        for (QWidget *v : QApplication::topLevelWidgets())
+            if (auto *d = dynamic_cast<TfrmProgresoCierreCobranza *>(v)) {
+                etapa0 = d->EstadoEtapa(0);
+                etapa1 = d->EstadoEtapa(1);
+                etapa2 = d->EstadoEtapa(2);
+            }
+        Click(w, "btnContinuar");
+    });
+    Marcar("chCierre");
+    EXPECT_EQ(titulo, "Socios con Saldo A Cobrar");
+    EXPECT_EQ(pregunta, "Si continua con el cierre se revertirán los asientos correspondientes. "
+                        "¿Qué desea hacer?");
+    EXPECT_EQ(etapa0, 2);
+    EXPECT_EQ(etapa1, 1);
+    EXPECT_EQ(etapa2, 0);
+    EXPECT_EQ(Marcas("200504"), "2005-04-20|2005-05-05");
+    EXPECT_TRUE(Control<QCheckBox>(f.get(), "chCierre")->isChecked());
+    EXPECT_EQ(Saldo(socio, "CC_ACOBSOCIOS"), 0);
+}
+
 TEST_F(PantallaCortes, LaOpcion21AbreLaPantalla)
 {
     RegistrarCobranzas();
