@@ -438,6 +438,7 @@ TEST_F(Cierre, DosPuestosCierranALaVezYUnoSolo)
             fallo[k] = e.Mensaje();
         }
         estado[k] = c.Estado();
+        enCurso = true; // a first closing that failed early does not keep the second waiting
     };
     std::thread t1(cerrar, p1.get(), 0), t2(cerrar, p2.get(), 1);
     t1.join();
