@@ -119,3 +119,23 @@ void TServicioContabilidad::BorrarPeriodo(const TPeriodoContable &leido)
     VerificarPeriodo(leido);
     m.BorrarPeriodo(leido.periodo);
 }
+
+bool TServicioContabilidad::ExisteCierrePrestaciones(const QString &periodo,
+                                                     const QString &nroDependencia)
+{
+    bool ok = false;
+    const qint64 n =
+        m.ConsultarValor(
+             QStringLiteral("select count(*) from comprobantes c where c.id_tipo_comprob=") +
+             m.Q(m.Definicion(QStringLiteral("TCOM_CMENSUAL"))) +
+             QStringLiteral(" and c.letra_comprob=") +
+             m.Q(m.Definicion(QStringLiteral("LCOM_SINLETRA"))) +
+             QStringLiteral(" and c.nro_sucursal=") + m.Q(nroDependencia) +
+             QStringLiteral(" and ") +
+             m.CondEnPeriodo(QStringLiteral("c.fecha_contable"), periodo) +
+             QStringLiteral(" and ") + m.CondVigente(QStringLiteral("c")))
+            .toLongLong(&ok);
+    if (!ok)
+        throw EMutualError(QStringLiteral("Error inesperado"));
+    return n > 0;
+}

@@ -65,6 +65,10 @@ public:
     void ModificarPeriodo(const TPeriodoContable &leido, const TPeriodoContable &nuevo);
     void BorrarPeriodo(const TPeriodoContable &leido);
 
+    // The fixed-benefit month close of the employer (by its number, the close's branch) is
+    // done for the period: a valid close voucher dated in the period exists.
+    bool ExisteCierrePrestaciones(const QString &periodo, const QString &nroDependencia);
+
 private:
     // Locks the stored year and checks it is still as read.
     void VerificarEjercicio(const TEjercicio &leido);

@@ -1,5 +1,7 @@
 #include "collections/UHilosCobranza.h"
 
+#include "collections/UServicioCierres.h"
+
 THiloCobranza::~THiloCobranza()
 {
     m_terminado = true;
@@ -51,4 +53,24 @@ void TThreadCargaCobranza::Execute()
 void TThreadGrabacionCobranza::Execute()
 {
     m_ingreso.Grabar(Avance, &m_sueldoCambiado);
+}
+
+void TThreadCierreCobranza::Execute()
+{
+    if (m_operacion == Deshacer) {
+        TServicioCierres(m_mutual).DeshacerCierreCobranza(m_idDependencia, m_periodo);
+        m_estado = TCierreCobranza::Terminado;
+        return;
+    }
+    TCierreCobranza cierre(m_mutual, m_idDependencia, m_periodo, m_fecha, m_fechaContable);
+    cierre.OnEtapa = OnEtapa;
+    cierre.OnSociosCargaAnticipada = OnSociosCargaAnticipada;
+    cierre.OnSociosACobrar = OnSociosACobrar;
+    try {
+        cierre.EjecutarCierre();
+    } catch (...) {
+        m_estado = cierre.Estado();
+        throw;
+    }
+    m_estado = cierre.Estado();
 }

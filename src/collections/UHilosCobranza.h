@@ -5,6 +5,7 @@
 // and the end is reported through AlTerminar, which the screen turns into a message that is
 // never lost. The cancel button calls Terminar; the step stops where it can.
 
+#include "collections/UCierreCobranza.h"
 #include "collections/UIngresoCobranza.h"
 #include "collections/UOrdenCobranza.h"
 
@@ -113,4 +114,37 @@ protected:
 private:
     TIngresoCobranza &m_ingreso;
     bool m_sueldoCambiado = false;
+};
+
+// The collection closing of an employer (operation Cerrar) or its undo (Deshacer). The closing's
+// stages and its member lists are handed to the hooks, which run on the worker: the screen
+// sets them to answer on the user-interface thread, and the worker waits for the answer.
+class TThreadCierreCobranza : public THiloCobranza
+{
+public:
+    enum TOperacion { Cerrar = 0, Deshacer = 1 };
+    // fechaContable: null for the period's last day.
+    TThreadCierreCobranza(CMutual &mutual, TOperacion operacion, QString idDependencia,
+                          QString periodo, const QDate &fecha, const QDate &fechaContable = {})
+        : m_mutual(mutual), m_operacion(operacion), m_idDependencia(std::move(idDependencia)),
+          m_periodo(std::move(periodo)), m_fecha(fecha), m_fechaContable(fechaContable)
+    {
+    }
+    std::function<void(int etapa)> OnEtapa;
+    std::function<void(const QList<TSocioCierre> &socios, bool &abortar)> OnSociosCargaAnticipada;
+    std::function<void(const QList<TSocioCierre> &socios, bool &abortar)> OnSociosACobrar;
+    // Of the closing once ended (TCierreCobranza::Estado); Terminado for an undo that ended.
+    int Estado() const { return m_estado; }
+
+protected:
+    void Execute() override;
+
+private:
+    CMutual &m_mutual;
+    TOperacion m_operacion;
+    QString m_idDependencia;
+    QString m_periodo;
+    QDate m_fecha;
+    QDate m_fechaContable;
+    std::atomic<int> m_estado{TCierreCobranza::Creado};
 };

@@ -3,6 +3,7 @@
 #include "collections/UProcesadorCobranza.h"
 #include "collections/fABMCodigosRetorno.h"
 #include "collections/fCobranza.h"
+#include "collections/fCortesPorDependencia.h"
 #include "collections/fOrdCobranza.h"
 #include "ui/URegistroForms.h"
 
@@ -18,4 +19,7 @@ void RegistrarCobranzas()
     TRegistroForms::Registrar(QStringLiteral("TfrmCobranza"), [](QWidget *ventana) -> TNewForm * {
         return new TfrmCobranza(ventana);
     });
+    TRegistroForms::Registrar(
+        QStringLiteral("TfrmCortesPorDependencia"),
+        [](QWidget *ventana) -> TNewForm * { return new TfrmCortesPorDependencia(ventana); });
 }

@@ -126,8 +126,9 @@ PRecSet TServicioOrdenesCobranza::DeudasDependencia(const TFiltroDeudasDependenc
                        "(c.id_comprob=a.apl_comprob) join socios s on "
                        "(s.id_analitica=a.id_analitica) where ") +
         m.CondBooleana(QStringLiteral("a.depurado"), false) + QStringLiteral(" and ") +
-        (f.hastaFinPeriodo ? m.CondPeriodoHasta(QStringLiteral("b.f_aplicacion"), f.periodo)
-                           : m.CondEnPeriodo(QStringLiteral("b.f_aplicacion"), f.periodo)) +
+        (f.periodo.isEmpty() ? QStringLiteral("1")
+         : f.hastaFinPeriodo ? m.CondPeriodoHasta(QStringLiteral("b.f_aplicacion"), f.periodo)
+                             : m.CondEnPeriodo(QStringLiteral("b.f_aplicacion"), f.periodo)) +
         QStringLiteral(" and a.id_tipo_analitica=") + m.Q(tanaSocio) + filtros +
         QStringLiteral(" and ") + m.CondVigente(QStringLiteral("c")) +
         QStringLiteral(" group by a.id_tipo_analitica, a.id_analitica, a.id_cuenta_contable, "

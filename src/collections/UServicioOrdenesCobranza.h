@@ -16,7 +16,7 @@ enum TComparacionSaldo { csMenorQueCero = 0, csMayorQueCero = 1, csDistintoDeCer
 struct TFiltroDeudasDependencia
 {
     QString idDependencia;
-    QString periodo; // "yyyymm", required
+    QString periodo; // "yyyymm"; empty: no date limit
     TComparacionSaldo comparacion = csDistintoDeCero;
     bool porSocio = true; // ordered by member, then date; otherwise by date, then member
     QString tipoComprob;  // of the voucher that opened the item

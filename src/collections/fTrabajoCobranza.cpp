@@ -1,5 +1,6 @@
 #include "collections/fTrabajoCobranza.h"
 
+#include "ui/UDialogoTrabajo.h"
 #include "ui/UMensajesVentana.h"
 #include "ui/UNewForm.h"
 #include "ui/fDialogoProgreso.h"
@@ -72,6 +73,26 @@ void EjecutarTrabajoCobranza(QWidget *pantalla, THiloCobranza &hilo, const QStri
     dialogo.exec();
     // Closed by the user, the dialog asked the worker to stop: it may still be answering a
     // question or rolling back, which needs this thread's events.
+    if (!fin)
+        espera.exec();
+    hilo.Esperar();
+    TNewForm::HabilitarControles(pantalla, true);
+}
+
+void EjecutarTrabajoCobranza(QWidget *pantalla, THiloCobranza &hilo, TDialogoTrabajo &ventana)
+{
+    QEventLoop espera;
+    std::atomic<bool> fin{false};
+    hilo.AlTerminar = [&] {
+        fin = true;
+        PostearFinTrabajo(&ventana);
+        QMetaObject::invokeMethod(&espera, &QEventLoop::quit, Qt::QueuedConnection);
+    };
+    TNewForm::HabilitarControles(pantalla, false);
+    hilo.Iniciar();
+    ventana.exec();
+    // The window closes only when the worker posts its end; a worker still running here (the
+    // window closed some other way) may be waiting for this thread.
     if (!fin)
         espera.exec();
     hilo.Esperar();
