@@ -1,5 +1,6 @@
 #include "loans/URegistroPrestamos.h"
 
+#include "loans/fABMPlanes.h"
 #include "loans/fModificacionIntereses.h"
 #include "loans/fPosibilidadesRenovacionPrestamo.h"
 #include "loans/fPrestamo.h"
@@ -17,6 +18,9 @@ void RegistrarPrestamos()
     TRegistroForms::Registrar(
         QStringLiteral("TfrmModificacionIntereses"),
         [](QWidget *ventana) -> TNewForm * { return new TfrmModificacionIntereses(ventana); });
+    TRegistroForms::Registrar(QStringLiteral("TfrmABMPlanes"), [](QWidget *ventana) -> TNewForm * {
+        return new TfrmABMPlanes(ventana);
+    });
     // Special plans; caption; first instalment period typed.
     TRegistroForms::RegistrarArgumentos(10, [](TCategory &) {
         return QStringList{QString(), QStringLiteral("Ordenes de Dinero"), QString()};

@@ -1,0 +1,136 @@
+// The plans, purchase order and fixed benefit screens (offscreen): the options that open them
+// and the wiring of each form over its logic.
+#include "../otorgamiento/FixturePrestamos.h"
+#include "common/DialogosGuionados.h"
+#include "common/Pantallas.h"
+
+#include "loans/URegistroPrestamos.h"
+#include "loans/fABMPlanes.h"
+#include "members/UServicioSocios.h"
+#include "members/USocioActivo.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTreeWidget>
+
+namespace {
+
+const bool kRegistrados = [] {
+    RegistrarPrestamos();
+    return true;
+}();
+
+void Escribir(QWidget *form, const char *nombre, const QString &texto)
+{
+    auto *e = Control<QLineEdit>(form, nombre);
+    e->setText(texto);
+    emit e->editingFinished();
+}
+
+void ElegirDato(QWidget *form, const char *nombre, const QString &dato)
+{
+    auto *c = Control<QComboBox>(form, nombre);
+    c->setCurrentIndex(c->findData(dato));
+}
+
+class PantallasPlanes : public PrestamosTest
+{
+protected:
+    void TearDown() override
+    {
+        Ejecutar("delete from planes where descripcion like 'Pantalla%'");
+        PrestamosTest::TearDown();
+    }
+};
+
+TEST_F(PantallasPlanes, PlanesCompraAcargoDelProveedorYPrestacionManual)
+{
+    TfrmABMPlanes form;
+    form.AsignarMutual(mutual.get());
+    form.Preparar({QString()});
+    EXPECT_FALSE(Control<QPushButton>(&form, "btnEliminar")->isEnabled());
+    EXPECT_FALSE(Control<QPushButton>(&form, "btnGrabar")->isEnabled());
+    auto *tabs = Control<QTabWidget>(&form, "pcPlan");
+
+    Escribir(&form, "txtDescripcion", "Pantalla compra");
+    Escribir(&form, "txtNivel", "1");
+    Escribir(&form, "txtNivelUsuario", "1");
+    ElegirDato(&form, "cmbInduccion", "1.00");
+    Escribir(&form, "txtCuotas", "10");
+    Escribir(&form, "txtTnav", "5.00");
+    ElegirDato(&form, "cmbTipo", "C");
+    EXPECT_TRUE(tabs->isTabVisible(1));
+    EXPECT_FALSE(tabs->isTabVisible(2));
+    ElegirDato(&form, "cmbFinanciacion", "0");
+    EXPECT_EQ(Control<QLabel>(&form, "lblTnav")->text(), "TNAV:");
+    ElegirDato(&form, "cmbFinanciacion", "1");
+    EXPECT_EQ(Control<QLabel>(&form, "lblTnav")->text(), "Comisión:");
+    ElegirDato(&form, "cmbTipoAnaliticaCompra", "PRV");
+    ElegirDato(&form, "cmbCuentaCompra", "00100016");
+    EXPECT_FALSE(Control<QPushButton>(&form, "btnGrabar")->isEnabled()) << "no analytic yet";
+    Escribir(&form, "txtAnaliticaCompra", "00500001");
+    ASSERT_TRUE(Control<QPushButton>(&form, "btnGrabar")->isEnabled());
+    Guion().Limpiar();
+    Click(&form, "btnGrabar");
+    EXPECT_EQ(Guion().Textos(), QStringList{"Se ha dado el alta correctamente"});
+    const QString codigo = Control<QLineEdit>(&form, "txtCodigo")->text();
+    EXPECT_EQ(codigo.size(), 8);
+    EXPECT_EQ(Valor1("select concat_ws(' ', tipo, tnav, proveed_en_cuotas, id_analitica) from "
+                     "planes where idplan = '" +
+                     codigo + "'"),
+              "C 0.050000 1 00500001");
+    EXPECT_EQ(Control<QTreeWidget>(&form, "lvSearch")->currentItem()->text(0), codigo);
+
+    // A new fixed benefit obtained by hand: external fields NULL even if something was typed.
+    Click(&form, "btnNuevo");
+    Escribir(&form, "txtDescripcion", "Pantalla prestación");
+    Escribir(&form, "txtNivel", "1");
+    Escribir(&form, "txtNivelUsuario", "1");
+    ElegirDato(&form, "cmbInduccion", "1.00");
+    ElegirDato(&form, "cmbTipo", "P");
+    EXPECT_EQ(Control<QLabel>(&form, "lblTnav")->text(), "Comisión:");
+    EXPECT_TRUE(tabs->isTabVisible(2));
+    ElegirDato(&form, "cmbObtencion", "X");
+    Escribir(&form, "txtCodigoPrestacion", "EXT1");
+    ElegirDato(&form, "cmbObtencion", "M");
+    EXPECT_FALSE(Control<QLineEdit>(&form, "txtCodigoPrestacion")->isEnabled());
+    Guion().Limpiar();
+    Click(&form, "btnGrabar");
+    EXPECT_EQ(Guion().Textos(), QStringList{"Se ha dado el alta correctamente"});
+    EXPECT_EQ(Valor1("select concat_ws(' ', tipo, obtencion_descuento, "
+                     "ifnull(codigo_prestacion, 'NULL'), ifnull(proveed_en_cuotas, 'NULL')) "
+                     "from planes where descripcion = 'Pantalla prestación'"),
+              "P M NULL NULL");
+
+    // A number that is not one is said when the field is left.
+    Guion().Limpiar();
+    Escribir(&form, "txtCuotas", "1x");
+    EXPECT_EQ(Guion().Textos(), QStringList{"\"1x\" no es un número válido"});
+}
+
+TEST_F(PantallasPlanes, UnAltaFallidaMuestraSoloLaFalla)
+{
+    TfrmABMPlanes form;
+    form.AsignarMutual(mutual.get());
+    form.Preparar({QString()});
+    base->EjecutarScript("create trigger tr_planes before insert on planes for each row "
+                         "signal sqlstate '45000' set message_text='planes rechazados'");
+    Escribir(&form, "txtDescripcion", "Pantalla falla");
+    Escribir(&form, "txtNivel", "1");
+    Escribir(&form, "txtNivelUsuario", "1");
+    ElegirDato(&form, "cmbInduccion", "1.00");
+    ElegirDato(&form, "cmbTipo", "D");
+    Guion().Limpiar();
+    Click(&form, "btnGrabar");
+    base->EjecutarScript("drop trigger tr_planes");
+    ASSERT_EQ(Guion().Textos().size(), 1);
+    EXPECT_TRUE(Guion().Textos()[0].startsWith("No se pudo dar de alta el registro. "))
+        << Guion().Textos()[0].toStdString();
+    EXPECT_EQ(Valor1("select count(*) from planes where descripcion like 'Pantalla%'"), "0");
+}
+
+} // namespace
