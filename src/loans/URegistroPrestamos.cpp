@@ -2,6 +2,7 @@
 
 #include "loans/fABMPlanes.h"
 #include "loans/fModificacionIntereses.h"
+#include "loans/fOCompra.h"
 #include "loans/fPosibilidadesRenovacionPrestamo.h"
 #include "loans/fPrestamo.h"
 #include "ui/URegistroForms.h"
@@ -20,6 +21,9 @@ void RegistrarPrestamos()
         [](QWidget *ventana) -> TNewForm * { return new TfrmModificacionIntereses(ventana); });
     TRegistroForms::Registrar(QStringLiteral("TfrmABMPlanes"), [](QWidget *ventana) -> TNewForm * {
         return new TfrmABMPlanes(ventana);
+    });
+    TRegistroForms::Registrar(QStringLiteral("TfrmOCompra"), [](QWidget *ventana) -> TNewForm * {
+        return new TfrmOCompra(ventana);
     });
     // Special plans; caption; first instalment period typed.
     TRegistroForms::RegistrarArgumentos(10, [](TCategory &) {

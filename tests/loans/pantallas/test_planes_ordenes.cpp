@@ -6,6 +6,7 @@
 
 #include "loans/URegistroPrestamos.h"
 #include "loans/fABMPlanes.h"
+#include "loans/fOCompra.h"
 #include "members/UServicioSocios.h"
 #include "members/USocioActivo.h"
 
@@ -40,12 +41,65 @@ void ElegirDato(QWidget *form, const char *nombre, const QString &dato)
 class PantallasPlanes : public PrestamosTest
 {
 protected:
+    static void SetUpTestSuite()
+    {
+        PrestamosTest::SetUpTestSuite();
+        base->EjecutarScript(
+            "insert into planes (idplan, descripcion, tipo, nivel, nivel_usuario, cuotas, tnav, "
+            "induccion, proveed_en_cuotas, id_tipo_analitica, id_analitica, id_cuenta_contable) "
+            "values ('OCP', 'Compra proveedor', 'C', 1, 1, 12, 0.05, 1.00, 1, 'PRV', "
+            "'00500001', '00100016')");
+    }
+    void SetUp() override
+    {
+        PrestamosTest::SetUp();
+        SocioActivoDe(*mutual).Asignar(TServicioSocios(*mutual).CargarSocio(Socio));
+    }
     void TearDown() override
     {
+        SocioActivoDe(*mutual).Asignar(nullptr);
         Ejecutar("delete from planes where descripcion like 'Pantalla%'");
         PrestamosTest::TearDown();
     }
 };
+
+TEST_F(PantallasPlanes, OrdenDeCompraAcargoDelProveedor)
+{
+    TfrmOCompra form;
+    form.AsignarMutual(mutual.get());
+    form.Preparar({QString()});
+    auto *planes = Control<QTreeWidget>(&form, "lvPlanes");
+    int fila = -1;
+    for (int i = 0; i < planes->topLevelItemCount(); ++i)
+        if (planes->topLevelItem(i)->text(0) == "Compra proveedor")
+            fila = i;
+    ASSERT_GE(fila, 0);
+    EXPECT_EQ(planes->topLevelItem(fila)->text(3), "A cargo del Proveedor");
+    planes->setCurrentItem(planes->topLevelItem(fila));
+    EXPECT_FALSE(Control<QPushButton>(&form, "btnGrabar")->isEnabled());
+    Escribir(&form, "txtCantidadCuotas", "10");
+    EXPECT_EQ(Control<QLineEdit>(&form, "txtDisponible")->text(), "20000.00");
+    Escribir(&form, "txtImporte", "1000");
+    EXPECT_EQ(Control<QLineEdit>(&form, "txtCuota")->text(), "100.00");
+    Guion().Limpiar();
+    Click(&form, "btnGrabar");
+    EXPECT_EQ(Guion().Textos(), QStringList{"Orden grabada"});
+    EXPECT_EQ(Control<QPushButton>(&form, "btnGrabar")->text(), "Continuar");
+    EXPECT_TRUE(Control<QPushButton>(&form, "btnImprimir")->isEnabled());
+    const QString id = form.Orden()->UltimoComprobante();
+    EXPECT_EQ(Valor1("select concat_ws(' ', count(*), sum(importe)) from asientos where "
+                     "comprob_origen = '" +
+                     id + "' and debe_haber = 'H'"),
+              "11 1000.00");
+    Click(&form, "btnGrabar");
+    EXPECT_EQ(Control<QPushButton>(&form, "btnGrabar")->text(), "Grabar");
+    EXPECT_TRUE(Control<QLineEdit>(&form, "txtCantidadCuotas")->text().isEmpty());
+
+    SocioActivoDe(*mutual).Asignar(nullptr);
+    TfrmOCompra sinSocio;
+    sinSocio.AsignarMutual(mutual.get());
+    EXPECT_THROW(sinSocio.Preparar({QString()}), EFormcalcular);
+}
 
 TEST_F(PantallasPlanes, PlanesCompraAcargoDelProveedorYPrestacionManual)
 {
