@@ -4,6 +4,7 @@
 #include "loans/fModificacionIntereses.h"
 #include "loans/fOCompra.h"
 #include "loans/fPosibilidadesRenovacionPrestamo.h"
+#include "loans/fPrestFijasSocio.h"
 #include "loans/fPrestamo.h"
 #include "ui/URegistroForms.h"
 
@@ -25,6 +26,9 @@ void RegistrarPrestamos()
     TRegistroForms::Registrar(QStringLiteral("TfrmOCompra"), [](QWidget *ventana) -> TNewForm * {
         return new TfrmOCompra(ventana);
     });
+    TRegistroForms::Registrar(
+        QStringLiteral("TfrmPrestFijasSocio"),
+        [](QWidget *ventana) -> TNewForm * { return new TfrmPrestFijasSocio(ventana); });
     // Special plans; caption; first instalment period typed.
     TRegistroForms::RegistrarArgumentos(10, [](TCategory &) {
         return QStringList{QString(), QStringLiteral("Ordenes de Dinero"), QString()};

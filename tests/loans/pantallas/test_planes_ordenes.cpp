@@ -7,6 +7,7 @@
 #include "loans/URegistroPrestamos.h"
 #include "loans/fABMPlanes.h"
 #include "loans/fOCompra.h"
+#include "loans/fPrestFijasSocio.h"
 #include "members/UServicioSocios.h"
 #include "members/USocioActivo.h"
 
@@ -48,7 +49,9 @@ protected:
             "insert into planes (idplan, descripcion, tipo, nivel, nivel_usuario, cuotas, tnav, "
             "induccion, proveed_en_cuotas, id_tipo_analitica, id_analitica, id_cuenta_contable) "
             "values ('OCP', 'Compra proveedor', 'C', 1, 1, 12, 0.05, 1.00, 1, 'PRV', "
-            "'00500001', '00100016')");
+            "'00500001', '00100016'),"
+            "('PFX', 'Externo', 'P', 1, 1, 0, 0, 1.00, NULL, NULL, NULL, NULL)");
+        base->EjecutarScript("update planes set obtencion_descuento = 'X' where idplan = 'PFX'");
     }
     void SetUp() override
     {
@@ -59,6 +62,7 @@ protected:
     {
         SocioActivoDe(*mutual).Asignar(nullptr);
         Ejecutar("delete from planes where descripcion like 'Pantalla%'");
+        base->EjecutarScript("delete from planes_socio; delete from novedades_prestaciones;");
         PrestamosTest::TearDown();
     }
 };
@@ -185,6 +189,57 @@ TEST_F(PantallasPlanes, UnAltaFallidaMuestraSoloLaFalla)
     EXPECT_TRUE(Guion().Textos()[0].startsWith("No se pudo dar de alta el registro. "))
         << Guion().Textos()[0].toStdString();
     EXPECT_EQ(Valor1("select count(*) from planes where descripcion like 'Pantalla%'"), "0");
+}
+
+TEST_F(PantallasPlanes, PrestacionesFijasAsignarEditarYDarDeBaja)
+{
+    TfrmPrestFijasSocio form;
+    form.AsignarMutual(mutual.get());
+    form.Preparar({QString()});
+    auto *disponibles = Control<QTreeWidget>(&form, "lvDisponibles");
+    auto *asignadas = Control<QTreeWidget>(&form, "lvAsignadas");
+    int fila = -1;
+    for (int i = 0; i < disponibles->topLevelItemCount(); ++i)
+        if (disponibles->topLevelItem(i)->text(0) == "Externo")
+            fila = i;
+    ASSERT_GE(fila, 0);
+    disponibles->setCurrentItem(disponibles->topLevelItem(fila));
+    Click(&form, "btnAgregar");
+    ASSERT_EQ(asignadas->topLevelItemCount(), 1);
+    Guion().Limpiar();
+    Click(&form, "btnAgregar");
+    EXPECT_EQ(Guion().Textos(), QStringList{"La prestación no puede ser agregada dos veces"});
+
+    // The dialog: today as start, no end and no instalments (asked), an amount.
+    Guion().respuestas.push_back(Dialogos::Respuesta::Si);
+    AlAbrirseModal([](QWidget *d) {
+        EXPECT_EQ(d->windowTitle(), "Prestaciones Asignadas");
+        Control<QLineEdit>(d, "txtFechaInicio")->setText(FechaATexto(QDate::currentDate()));
+        Control<QLineEdit>(d, "txtImporteInicial")->setText("75.50");
+        Click(d, "btnAceptar");
+    });
+    asignadas->setCurrentItem(asignadas->topLevelItem(0));
+    emit asignadas->itemDoubleClicked(asignadas->topLevelItem(0), 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(asignadas->topLevelItem(0)->text(1), "75.50");
+    Guion().Limpiar();
+    Click(&form, "btnGrabar");
+    EXPECT_EQ(Guion().Textos(), QStringList{"Modificaciones grabadas"});
+    EXPECT_EQ(Control<QPushButton>(&form, "btnGrabar")->text(), "Continuar");
+    EXPECT_EQ(Valor1("select concat_ws(' ', operacion, importe_inicial) from "
+                     "novedades_prestaciones"),
+              "A 75.50");
+
+    // Withdrawn: marked "Baja" until saved.
+    Click(&form, "btnGrabar");
+    asignadas->setCurrentItem(asignadas->topLevelItem(0));
+    Click(&form, "btnQuitar");
+    EXPECT_EQ(asignadas->topLevelItem(0)->text(7), "SI");
+    Click(&form, "btnGrabar");
+    EXPECT_EQ(asignadas->topLevelItemCount(), 0);
+    EXPECT_EQ(Valor1("select concat_ws(' ', operacion, importe_inicial) from "
+                     "novedades_prestaciones where operacion = 'B'"),
+              "B 0.00");
 }
 
 } // namespace
