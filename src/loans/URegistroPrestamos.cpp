@@ -1,6 +1,7 @@
 #include "loans/URegistroPrestamos.h"
 
 #include "loans/fABMPlanes.h"
+#include "loans/fImportesPrestaciones.h"
 #include "loans/fModificacionIntereses.h"
 #include "loans/fOCompra.h"
 #include "loans/fPosibilidadesRenovacionPrestamo.h"
@@ -29,6 +30,9 @@ void RegistrarPrestamos()
     TRegistroForms::Registrar(
         QStringLiteral("TfrmPrestFijasSocio"),
         [](QWidget *ventana) -> TNewForm * { return new TfrmPrestFijasSocio(ventana); });
+    TRegistroForms::Registrar(
+        QStringLiteral("TfrmImportesPrestaciones"),
+        [](QWidget *ventana) -> TNewForm * { return new TfrmImportesPrestaciones(ventana); });
     // Special plans; caption; first instalment period typed.
     TRegistroForms::RegistrarArgumentos(10, [](TCategory &) {
         return QStringList{QString(), QStringLiteral("Ordenes de Dinero"), QString()};

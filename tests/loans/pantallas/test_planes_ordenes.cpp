@@ -4,12 +4,15 @@
 #include "common/DialogosGuionados.h"
 #include "common/Pantallas.h"
 
+#include "core/UMutualMySQL.h"
 #include "loans/URegistroPrestamos.h"
 #include "loans/fABMPlanes.h"
+#include "loans/fImportesPrestaciones.h"
 #include "loans/fOCompra.h"
 #include "loans/fPrestFijasSocio.h"
 #include "members/UServicioSocios.h"
 #include "members/USocioActivo.h"
+#include "shell/UCategorias.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -17,6 +20,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTreeWidget>
 
 namespace {
@@ -50,8 +54,10 @@ protected:
             "induccion, proveed_en_cuotas, id_tipo_analitica, id_analitica, id_cuenta_contable) "
             "values ('OCP', 'Compra proveedor', 'C', 1, 1, 12, 0.05, 1.00, 1, 'PRV', "
             "'00500001', '00100016'),"
-            "('PFX', 'Externo', 'P', 1, 1, 0, 0, 1.00, NULL, NULL, NULL, NULL)");
-        base->EjecutarScript("update planes set obtencion_descuento = 'X' where idplan = 'PFX'");
+            "('PFX', 'Externo', 'P', 1, 1, 0, 0, 1.00, NULL, NULL, NULL, NULL),"
+            "('PFT', 'Seguro por tabla', 'P', 1, 1, 0, 0, 1.00, NULL, NULL, NULL, NULL)");
+        base->EjecutarScript("update planes set obtencion_descuento = 'X' where idplan = 'PFX';"
+                             "update planes set obtencion_descuento = 'T' where idplan = 'PFT';");
     }
     void SetUp() override
     {
@@ -62,7 +68,8 @@ protected:
     {
         SocioActivoDe(*mutual).Asignar(nullptr);
         Ejecutar("delete from planes where descripcion like 'Pantalla%'");
-        base->EjecutarScript("delete from planes_socio; delete from novedades_prestaciones;");
+        base->EjecutarScript("delete from planes_socio; delete from novedades_prestaciones; delete "
+                             "from planes_periodo;");
         PrestamosTest::TearDown();
     }
 };
@@ -240,6 +247,54 @@ TEST_F(PantallasPlanes, PrestacionesFijasAsignarEditarYDarDeBaja)
     EXPECT_EQ(Valor1("select concat_ws(' ', operacion, importe_inicial) from "
                      "novedades_prestaciones where operacion = 'B'"),
               "B 0.00");
+}
+
+TEST_F(PantallasPlanes, OpcionesQueAbrenLosFormularios)
+{
+    RegistrarFabricaMySQL();
+    SocioActivoDe(*MutualActual()).Asignar(TServicioSocios(*mutual).CargarSocio(Socio));
+    TCategoriaSocio socios;
+    TCategoriaCierre cierre;
+    TCategoriaProveedores proveedores;
+    EXPECT_EQ(socios.Form(13)->objectName(), "TfrmOCompra");
+    EXPECT_EQ(socios.Form(14)->objectName(), "TfrmPrestFijasSocio");
+    EXPECT_EQ(cierre.Form(18)->objectName(), "TfrmImportesPrestaciones");
+    EXPECT_EQ(proveedores.Form(42)->objectName(), "TfrmABMPlanes");
+    SocioActivoDe(*MutualActual()).Asignar(nullptr);
+    TNucleoFactory::Liberar();
+}
+
+TEST_F(PantallasPlanes, ImportesPorTablaDelPeriodo)
+{
+    Ejecutar("insert into planes_socio (id_socio, id_plan, id_comprob, cuotas_total, "
+             "cuotas_descontadas, fecha_inicio, importe_inicial, suspendido, reemplazado) values "
+             "('00200001', 'PFT', 'T1', 0, 0, '2020-01-01', 0, 0, 0)");
+    TfrmImportesPrestaciones form;
+    form.AsignarMutual(mutual.get());
+    form.Preparar({QString()});
+    auto *grilla = Control<QTableWidget>(&form, "grdTabla");
+    int fila = -1;
+    for (int i = 0; i < grilla->rowCount(); ++i)
+        if (grilla->item(i, 0)->text() == "Seguro por tabla")
+            fila = i;
+    ASSERT_GE(fila, 0);
+    Guion().Limpiar();
+    grilla->item(fila, 1)->setText("20.00");
+    Click(&form, "btnGrabar");
+    EXPECT_EQ(Guion().Textos(), QStringList{"Asignaciones de importes grabadas"});
+    EXPECT_EQ(Valor1("select cuotas_descontadas from planes_socio where id_comprob = 'T1'"), "1");
+
+    // Leaving the period with a change asks; "No" leaves it unsaved.
+    grilla->item(fila, 1)->setText("25.00");
+    Guion().Limpiar();
+    Guion().respuestas.push_back(Dialogos::Respuesta::No);
+    Click(&form, "btnSiguiente");
+    ASSERT_EQ(Guion().Textos().size(), 1);
+    EXPECT_TRUE(Guion().Textos()[0].startsWith("En Por tabla no ha grabado las modificaciones"));
+    EXPECT_EQ(Valor1("select group_concat(importe) from planes_periodo"), "20.00");
+    EXPECT_TRUE(grilla->item(fila, 1)->text().isEmpty());
+    Click(&form, "btnCopiar");
+    EXPECT_EQ(grilla->item(fila, 1)->text(), "20.00");
 }
 
 } // namespace
