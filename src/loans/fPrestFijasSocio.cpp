@@ -1,6 +1,7 @@
 #include "loans/fPrestFijasSocio.h"
 
 #include "core/uFunciones.h"
+#include "loans/fSeleccionImportePrestacionFija.h"
 #include "members/USocioActivo.h"
 #include "ui/UCursorEspera.h"
 #include "ui/UFallos.h"
@@ -300,6 +301,7 @@ void TfrmPrestFijasSocio::ImprimirClick()
     for (const QString &id : m_prestaciones->ComprobantesCreados()) {
         try {
             TComprobantePrestacionFija comprobante(Mutual(), id);
+            TObservadorComprobantePrestacionFija observador(comprobante, this);
             comprobante.Imprimir();
         } catch (const std::exception &e) {
             MostrarFallo(this, QStringLiteral("No se pudo imprimir el comprobante"), e);

@@ -10,6 +10,7 @@
 #include "loans/fImportesPrestaciones.h"
 #include "loans/fOCompra.h"
 #include "loans/fPrestFijasSocio.h"
+#include "loans/fSeleccionImportePrestacionFija.h"
 #include "members/UServicioSocios.h"
 #include "members/USocioActivo.h"
 #include "shell/UCategorias.h"
@@ -19,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTreeWidget>
@@ -295,6 +297,45 @@ TEST_F(PantallasPlanes, ImportesPorTablaDelPeriodo)
     EXPECT_TRUE(grilla->item(fila, 1)->text().isEmpty());
     Click(&form, "btnCopiar");
     EXPECT_EQ(grilla->item(fila, 1)->text(), "20.00");
+}
+
+TEST_F(PantallasPlanes, ElegirElImporteDeUnaPrestacionAImprimir)
+{
+    TComprobantePrestacionFija comprobante(*mutual, "SINCOMPROB");
+    TObservadorComprobantePrestacionFija observador(comprobante, nullptr);
+    ASSERT_TRUE(comprobante.OnElegirImporte);
+    const QList<TAsignacionImportePeriodo> pasos = {{TPeriodo(3, 2028), Currency::DesdeEntero(10)},
+                                                    {TPeriodo(4, 2028), Currency::DesdeEntero(12)}};
+    struct Caso
+    {
+        const char *radio;
+        int fila;
+        const char *boton;
+        bool imprimir;
+        bool original;
+        const char *periodo;
+    } casos[] = {
+        {"rbOriginal", 0, "btnAceptar", true, true, ""},
+        {"rbPosterior", 1, "btnAceptar", true, false, "202804"},
+        {"rbPosterior", 1, "btnCancelar", false, true, ""},
+    };
+    for (const Caso &c : casos) {
+        AlAbrirseModal([&c](QWidget *d) {
+            EXPECT_EQ(d->windowTitle(), "Seleccione el importe");
+            Control<QRadioButton>(d, c.radio)->setChecked(true);
+            auto *lv = Control<QTreeWidget>(d, "lvAsignaciones");
+            lv->setCurrentItem(lv->topLevelItem(c.fila));
+            Click(d, c.boton);
+        });
+        bool imprimir = false, original = true;
+        TPeriodo periodo;
+        comprobante.OnElegirImporte(pasos, imprimir, periodo, original);
+        EXPECT_EQ(imprimir, c.imprimir) << c.radio << c.boton;
+        EXPECT_EQ(original, c.original) << c.radio << c.boton;
+        EXPECT_EQ(observador.Aceptado(), c.imprimir);
+        EXPECT_EQ(periodo.Comparar(TPeriodo()) == 0 ? QString() : periodo.Texto(),
+                  QString(c.periodo));
+    }
 }
 
 } // namespace
