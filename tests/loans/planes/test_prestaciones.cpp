@@ -3,6 +3,7 @@
 #include "../otorgamiento/FixturePrestamos.h"
 #include "common/DialogosGuionados.h"
 #include "loans/UPrestacionesFijas.h"
+#include "members/UServicioSocios.h"
 
 #include <gtest/gtest.h>
 
@@ -274,6 +275,24 @@ TEST_F(Prestaciones, ImportesManualesPorSocioSumanLaCuotaDeEseSocio)
     EXPECT_EQ(Valor1("select group_concat(concat(id_comprob, '=', cuotas_descontadas) order by "
                      "id_comprob) from planes_socio"),
               "M1=2,M2=1,M3=1");
+}
+
+TEST_F(Prestaciones, CompromisosDelSocioConLaMismaReglaDeVigencia)
+{
+    // Benefits of a member's commitments in February of a leap year.
+    Ejecutar("insert into planes_socio (id_socio, id_plan, id_comprob, cuotas_total, "
+             "cuotas_descontadas, fecha_inicio, fecha_fin, importe_inicial, suspendido, "
+             "reemplazado) values "
+             "('00200001', 'PFM', 'SINLIM', 0, 4, '2028-01-10', NULL, 10, 0, 0),"
+             "('00200001', 'PFM', 'BISIESTO', 0, 0, '2028-02-29', NULL, 20, 0, 0),"
+             "('00200001', 'PFM', 'QUEDA', 3, 2, '2028-01-10', NULL, 30, 0, 0),"
+             "('00200001', 'PFM', 'AGOTADA', 3, 3, '2028-01-10', NULL, 40, 0, 0)");
+    auto filas = TServicioSocios(*mutual).CompromisosFijosPeriodo("00200001", "202802");
+    QStringList importes;
+    for (const cRecSet *f = filas.get(); f; f = f->Siguiente())
+        importes << f->Valor("importe_inicial");
+    importes.sort();
+    EXPECT_EQ(importes, QStringList({"10.00", "20.00", "30.00"}));
 }
 
 } // namespace
