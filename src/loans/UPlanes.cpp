@@ -51,7 +51,7 @@ QString SinCerosFinales(QString t)
 
 } // namespace
 
-std::optional<QString> PorcentajeAFraccion(const QString &texto)
+std::optional<QString> PorcentajePlanAFraccion(const QString &texto)
 {
     static const QRegularExpression formato(QStringLiteral("^(\\d{0,3})(?:[.,](\\d{0,2}))?$"));
     const QString t = texto.trimmed().remove(QLatin1Char('%')).trimmed();
@@ -66,7 +66,7 @@ std::optional<QString> PorcentajeAFraccion(const QString &texto)
                                .arg(centesimos % 10000, 4, 10, QLatin1Char('0')));
 }
 
-QString FraccionAPorcentaje(const QString &fraccion)
+QString FraccionAPorcentajePlan(const QString &fraccion)
 {
     const auto v = Currency::DesdeTexto(fraccion.trimmed());
     if (fraccion.trimmed().isEmpty() || !v)

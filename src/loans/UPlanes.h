@@ -71,9 +71,9 @@ private:
 
 // A percentage typed with up to three integer digits and two decimals ("7.25", "60", "7,5")
 // as the stored fraction ("0.0725", "0.6"); nothing when it is not one.
-std::optional<QString> PorcentajeAFraccion(const QString &texto);
+std::optional<QString> PorcentajePlanAFraccion(const QString &texto);
 // A stored fraction as the percentage shown, two decimals ("0.0725" → "7.25").
-QString FraccionAPorcentaje(const QString &fraccion);
+QString FraccionAPorcentajePlan(const QString &fraccion);
 
 class TEdicionPlan
 {

@@ -3,6 +3,9 @@
 #include "core/uFunciones.h"
 #include "data/uRecSet.h"
 #include "data/uSQL.h"
+#include "members/UServicioSocios.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -339,6 +342,27 @@ bool TPrestacionesSocio::Editar(int fila, const QDate &inicio, const QDate &fin,
     a.suspendido = suspendido;
     a.importeInicial = importe;
     return true;
+}
+
+int TPrestacionesSocio::MesesDisponible(int fila, const QDate &inicio, const QDate &fin)
+{
+    const QString plan = m_filas.value(fila).idPlan;
+    for (const TPlanPrestacion &p : m_ofrecidas)
+        if (p.idPlan == plan && p.cuotas != 0)
+            return p.cuotas;
+    if (inicio.isValid() && fin.isValid())
+        return (fin.year() - inicio.year()) * 12 + fin.month() - inicio.month() + 1;
+    return m.ConsultarValor(QStringLiteral("select ifnull(max(cuotas), 0) from planes")).toInt();
+}
+
+Currency TPrestacionesSocio::Disponible(int fila, const QDate &inicio, const QDate &fin)
+{
+    const auto socio = TServicioSocios(m).CargarSocio(m_socio);
+    if (!socio)
+        return Currency();
+    return socio->CalcularDisponibleSimple(m, TPeriodo(m.FechaServidor()).Texto(),
+                                           std::max(1, MesesDisponible(fila, inicio, fin)), {},
+                                           socio->aprobado);
 }
 
 bool TPrestacionesSocio::Grabar()

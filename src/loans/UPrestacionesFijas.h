@@ -115,6 +115,12 @@ public:
     bool Editar(int fila, const QDate &inicio, const QDate &fin, int cuotas, bool suspendido,
                 Currency importe);
 
+    // The member's available amount for the row's benefit between the dates: over the plan's
+    // instalments, else the months from start to end, else the most instalments of any plan.
+    Currency Disponible(int fila, const QDate &inicio, const QDate &fin);
+    // The months that computation uses.
+    int MesesDisponible(int fila, const QDate &inicio, const QDate &fin);
+
     // One unit of work. "Modificaciones grabadas", or "No se pudieron grabar las
     // modificaciones" and nothing written.
     bool Grabar();

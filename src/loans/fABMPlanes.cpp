@@ -265,7 +265,7 @@ void TfrmABMPlanes::Mostrar(const TPlan &p)
     txtCuotas->setText(p.cuotas);
     Elegir(cmbTipo, p.tipo);
     Elegir(cmbInduccion, p.induccion);
-    txtTnav->setText(FraccionAPorcentaje(p.tnav));
+    txtTnav->setText(FraccionAPorcentajePlan(p.tnav));
     txtNivelUsuario->setText(p.nivelUsuario);
     chkIgnorar->setChecked(p.ignorarGastosIntereses);
     chkEspecial->setChecked(p.especial);
@@ -307,7 +307,7 @@ TPlan TfrmABMPlanes::Leer() const
     p.nivel = txtNivel->text().trimmed();
     p.nivelUsuario = txtNivelUsuario->text().trimmed();
     p.cuotas = txtCuotas->text().trimmed();
-    p.tnav = PorcentajeAFraccion(txtTnav->text()).value_or(QString());
+    p.tnav = PorcentajePlanAFraccion(txtTnav->text()).value_or(QString());
     p.tipo = Dato(cmbTipo);
     p.induccion = Dato(cmbInduccion);
     p.ignorarGastosIntereses = chkIgnorar->isChecked();
@@ -346,7 +346,7 @@ void TfrmABMPlanes::ActualizarBotones()
     if (m_llenando)
         return;
     const bool tasaValida =
-        txtTnav->text().trimmed().isEmpty() || PorcentajeAFraccion(txtTnav->text()).has_value();
+        txtTnav->text().trimmed().isEmpty() || PorcentajePlanAFraccion(txtTnav->text()).has_value();
     btnGrabar->setEnabled(tasaValida && TEdicionPlan::PuedeGrabar(Leer(), m_nuevo));
     btnNuevo->setEnabled(!m_nuevo);
 }
@@ -367,7 +367,7 @@ void TfrmABMPlanes::GrabarClick()
          {txtNivel, txtCuotas, txtNivelUsuario, txtFactorSueldo, txtValorAlta, txtValorBaja})
         if (!ValidarNumero(e))
             return;
-    if (!txtTnav->text().trimmed().isEmpty() && !PorcentajeAFraccion(txtTnav->text())) {
+    if (!txtTnav->text().trimmed().isEmpty() && !PorcentajePlanAFraccion(txtTnav->text())) {
         MensajeError(QStringLiteral("\"%1\" no es un número válido").arg(txtTnav->text().trimmed()),
                      kTitulo);
         return;

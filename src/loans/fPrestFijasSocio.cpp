@@ -129,6 +129,21 @@ void TfrmPrestAsignadas::AceptarClick()
         MensajeError(QStringLiteral("El importe debe ser mayor a 0"), windowTitle());
         return;
     }
+    if (Disponible) {
+        Currency disponible;
+        try {
+            disponible = Disponible(inicio, fin);
+        } catch (const std::exception &e) {
+            MostrarFallo(this, QStringLiteral("No se pudo calcular el importe disponible"), e);
+            return;
+        }
+        if (*importe > disponible &&
+            Pregunta(QStringLiteral("El importe inicial es mayor al disponible (%1)\r¿Desea "
+                                    "continuar?")
+                         .arg(disponible.Texto(2)),
+                     windowTitle()) != Dialogos::Respuesta::Si)
+            return;
+    }
     if (!fin.isValid() && cuotas == 0 &&
         Pregunta(QStringLiteral("Como no se completó la fecha de finalización y la cantidad de "
                                 "cuotas del\rplan es 0, se realizará el descuento hasta dar de "
@@ -272,6 +287,9 @@ void TfrmPrestFijasSocio::EditarFila()
         return;
     const int fila = lvAsignadas->indexOfTopLevelItem(item);
     TfrmPrestAsignadas dialogo(this, txtSocio->text(), m_prestaciones->Filas()[fila]);
+    dialogo.Disponible = [this, fila](const QDate &inicio, const QDate &fin) {
+        return m_prestaciones->Disponible(fila, inicio, fin);
+    };
     if (dialogo.exec() != QDialog::Accepted)
         return;
     if (m_prestaciones->Editar(fila, dialogo.Inicio(), dialogo.Fin(), dialogo.Cuotas(),

@@ -5,6 +5,7 @@
 #include "loans/UPrestacionesFijas.h"
 #include "ui/UNewForm.h"
 
+#include <functional>
 #include <memory>
 
 class QCheckBox;
@@ -24,6 +25,8 @@ public:
     int Cuotas() const { return m_cuotas; }
     bool Suspendido() const;
     Currency Importe() const { return m_importe; }
+    // The member's available amount for the typed dates; an amount above it is asked about.
+    std::function<Currency(const QDate &inicio, const QDate &fin)> Disponible;
 
 private:
     void AceptarClick();

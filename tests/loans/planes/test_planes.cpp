@@ -19,14 +19,14 @@ TEST(PorcentajePlan, SeConvierteExactoEnAmbosSentidos)
         {"4.10", "0.041", "4.10"},      {"0", "0", "0.00"},
     };
     for (const Caso &c : casos) {
-        const auto f = PorcentajeAFraccion(QString::fromUtf8(c.tipeado));
+        const auto f = PorcentajePlanAFraccion(QString::fromUtf8(c.tipeado));
         ASSERT_TRUE(f) << c.tipeado;
         EXPECT_EQ(*f, QString::fromUtf8(c.fraccion)) << c.tipeado;
-        EXPECT_EQ(FraccionAPorcentaje(*f), QString::fromUtf8(c.mostrado)) << c.tipeado;
+        EXPECT_EQ(FraccionAPorcentajePlan(*f), QString::fromUtf8(c.mostrado)) << c.tipeado;
     }
     for (const char *malo : {"", "abc", "1000", "7.255", "-3", ".", "1e2"})
-        EXPECT_FALSE(PorcentajeAFraccion(QString::fromUtf8(malo))) << malo;
-    EXPECT_EQ(FraccionAPorcentaje(QStringLiteral("0.072500")), QStringLiteral("7.25"));
+        EXPECT_FALSE(PorcentajePlanAFraccion(QString::fromUtf8(malo))) << malo;
+    EXPECT_EQ(FraccionAPorcentajePlan(QStringLiteral("0.072500")), QStringLiteral("7.25"));
 }
 
 TEST(EdicionPlan, EtiquetaYRequisitosPorTipo)
@@ -89,7 +89,7 @@ protected:
         p.nivel = "1";
         p.nivelUsuario = "5";
         p.cuotas = "10";
-        p.tnav = *PorcentajeAFraccion("7.25");
+        p.tnav = *PorcentajePlanAFraccion("7.25");
         p.idTipoAnalitica = "PRV";
         p.idAnalitica = "00500001";
         p.idCuentaContable = "00100016";
@@ -139,7 +139,7 @@ TEST_F(PlanesTest, CadaTipoEscribeNuloLoQueNoUsa)
 
     const auto leido = e.Cargar(externo);
     ASSERT_TRUE(leido);
-    EXPECT_EQ(FraccionAPorcentaje(leido->tnav), "7.25");
+    EXPECT_EQ(FraccionAPorcentajePlan(leido->tnav), "7.25");
     EXPECT_EQ(leido->factorSueldo, "1.5");
 }
 

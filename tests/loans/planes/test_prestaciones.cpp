@@ -277,6 +277,20 @@ TEST_F(Prestaciones, ImportesManualesPorSocioSumanLaCuotaDeEseSocio)
               "M1=2,M2=1,M3=1");
 }
 
+TEST_F(Prestaciones, DisponibleParaElImporteInicial)
+{
+    TPrestacionesSocio p(*mutual, Socio);
+    ASSERT_TRUE(p.Cargar());
+    ASSERT_TRUE(p.Agregar(Ofrecida(p, "PF2"))); // 6 instalments
+    ASSERT_TRUE(p.Agregar(Ofrecida(p, "PFM"))); // none
+    EXPECT_EQ(p.MesesDisponible(0, QDate(2030, 1, 10), QDate(2030, 3, 5)), 6);
+    EXPECT_EQ(p.MesesDisponible(1, QDate(2030, 1, 10), QDate(2030, 3, 5)), 3);
+    EXPECT_EQ(p.MesesDisponible(1, QDate(2030, 11, 10), QDate(2031, 2, 5)), 4);
+    EXPECT_EQ(p.MesesDisponible(1, QDate(2030, 1, 10), QDate()), 12); // the most of any plan
+    // Without commitments the member's whole approved amount.
+    EXPECT_EQ(p.Disponible(1, QDate(), QDate()).Texto(2), "2000.00");
+}
+
 TEST_F(Prestaciones, CompromisosDelSocioConLaMismaReglaDeVigencia)
 {
     // Benefits of a member's commitments in February of a leap year.
