@@ -565,3 +565,47 @@ bool TImportesPrestaciones::GrabarManual()
     Informar(QStringLiteral("Asignaciones de importes grabadas"), Titulo);
     return true;
 }
+
+namespace {
+
+// A two-column listing: the title, the first column's heading and "Importe".
+Informes::TInforme InformeImportes(const QString &titulo, const QString &columna,
+                                   const QList<TServicioPrestaciones::TImporte> &filas)
+{
+    Informes::TInforme inf(titulo, Informes::TPapel::A4());
+    inf.EncabezadoPagina(18, [titulo, columna](Informes::TBanda &b, int, int) {
+        b.Texto(0, 0, b.Ancho(), titulo, Informes::Arial(12, true), Informes::Alineacion::Centro);
+        b.Texto(0, 10, 120, columna, Informes::Arial(10, true));
+        b.Texto(b.Ancho() - 40, 10, 40, QStringLiteral("Importe"), Informes::Arial(10, true),
+                Informes::Alineacion::Derecha);
+        b.Linea(0, 16, b.Ancho(), 16);
+    });
+    inf.Detalle(int(filas.size()), [filas](Informes::TBanda &b, int i) {
+        b.Texto(0, 0, 140, filas[i].descripcion);
+        const auto v = Currency::DesdeTexto(filas[i].importe.trimmed());
+        b.Texto(b.Ancho() - 40, 0, 40, v ? v->Texto(2) : QString(), {},
+                Informes::Alineacion::Derecha);
+    });
+    inf.PiePagina(6, [](Informes::TBanda &b, int pagina, int paginas) {
+        b.Texto(0, 1, b.Ancho(), QStringLiteral("Hoja %1 de %2").arg(pagina).arg(paginas), {},
+                Informes::Alineacion::Derecha);
+    });
+    return inf;
+}
+
+} // namespace
+
+Informes::TInforme TImportesPrestaciones::InformePorTabla() const
+{
+    return InformeImportes(QStringLiteral("IMPORTES ASIGNADOS A PRESTACIONES DEL PERIODO %1")
+                               .arg(m_periodo.TextoMesAnio()),
+                           QStringLiteral("Prestación"), m_tabla);
+}
+
+Informes::TInforme TImportesPrestaciones::InformeManual() const
+{
+    const QString plan = m_planManual >= 0 ? m_planesManuales[m_planManual].descripcion : QString();
+    return InformeImportes(QStringLiteral("IMPORTES ASIGNADOS POR SOCIO A %1 EN EL PERIODO %2")
+                               .arg(plan, m_periodo.TextoMesAnio()),
+                           QStringLiteral("Socio"), m_manual);
+}

@@ -12,6 +12,7 @@
 #include "core/Currency.h"
 #include "core/uMutual.h"
 #include "core/uPeriodo.h"
+#include "platform/UInforme.h"
 
 #include <QDate>
 #include <QList>
@@ -157,6 +158,11 @@ public:
     bool ElegirPlanManual(int indice);
     QList<TServicioPrestaciones::TImporte> &Manual() { return m_manual; }
     bool GrabarManual();
+
+    // The printouts of the amounts shown: by plan ("Prestación") or by member of the chosen
+    // plan ("Socio").
+    Informes::TInforme InformePorTabla() const;
+    Informes::TInforme InformeManual() const;
 
 private:
     CMutual &m;

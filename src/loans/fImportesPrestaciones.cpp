@@ -87,9 +87,10 @@ TfrmImportesPrestaciones::TfrmImportesPrestaciones(QWidget *padre) : TNewForm(pa
     auto *botones = new QHBoxLayout;
     btnCopiar = Nombrado(new QPushButton(QStringLiteral("Copiar Importes")), "btnCopiar");
     btnGrabar = Nombrado(new QPushButton(QStringLiteral("Grabar")), "btnGrabar");
+    btnImprimir = Nombrado(new QPushButton(QStringLiteral("Imprimir")), "btnImprimir");
     btnSalir = Nombrado(new QPushButton(QStringLiteral("Salir")), "btnSalir");
     botones->addStretch();
-    for (QPushButton *b : {btnCopiar, btnGrabar, btnSalir})
+    for (QPushButton *b : {btnCopiar, btnGrabar, btnImprimir, btnSalir})
         botones->addWidget(b);
     caja->addLayout(botones);
 
@@ -111,6 +112,7 @@ TfrmImportesPrestaciones::TfrmImportesPrestaciones(QWidget *padre) : TNewForm(pa
             [this] { btnCopiar->setVisible(pcImportes->currentIndex() == 0); });
     connect(btnGrabar, &QPushButton::clicked, this, &TfrmImportesPrestaciones::GrabarClick);
     connect(btnCopiar, &QPushButton::clicked, this, &TfrmImportesPrestaciones::CopiarClick);
+    connect(btnImprimir, &QPushButton::clicked, this, &TfrmImportesPrestaciones::ImprimirClick);
     connect(btnSalir, &QPushButton::clicked, this, &QDialog::close);
 }
 
@@ -243,4 +245,13 @@ void TfrmImportesPrestaciones::CopiarClick()
         Llenar(grdTabla, m_importes->PorTabla(), m_importes->SoloLectura());
         m_llenando = false;
     }
+}
+
+void TfrmImportesPrestaciones::ImprimirClick()
+{
+    if (!m_importes)
+        return;
+    LeerTablas();
+    const bool manual = pcImportes->currentIndex() == 1;
+    (manual ? m_importes->InformeManual() : m_importes->InformePorTabla()).VistaPrevia(this);
 }

@@ -35,6 +35,7 @@ private:
     void PlanManualElegido();
     void GrabarClick();
     void CopiarClick();
+    void ImprimirClick();
 
     CMutual *m_mutual = nullptr;
     std::unique_ptr<TImportesPrestaciones> m_importes;
@@ -46,5 +47,5 @@ private:
     QTabWidget *pcImportes;
     QTableWidget *grdTabla, *grdManual;
     QComboBox *cmbPlanManual;
-    QPushButton *btnGrabar, *btnCopiar, *btnSalir;
+    QPushButton *btnGrabar, *btnCopiar, *btnImprimir, *btnSalir;
 };

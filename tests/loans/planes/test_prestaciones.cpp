@@ -275,6 +275,16 @@ TEST_F(Prestaciones, ImportesManualesPorSocioSumanLaCuotaDeEseSocio)
     EXPECT_EQ(Valor1("select group_concat(concat(id_comprob, '=', cuotas_descontadas) order by "
                      "id_comprob) from planes_socio"),
               "M1=2,M2=1,M3=1");
+
+    // The printout of the member amounts shown.
+    QStringList textos;
+    for (const auto &pagina : im.InformeManual().Componer().paginas)
+        for (const auto &e : pagina.elementos)
+            if (auto *t = std::get_if<Informes::TTexto>(&e))
+                textos << t->texto;
+    EXPECT_EQ(textos.join('|'), "IMPORTES ASIGNADOS POR SOCIO A Servicio manual EN EL PERIODO "
+                                "04/2028|Socio|Importe|GASTOS, ANA|5.00|O'BRIEN, MUÑOZ|41.00|"
+                                "Hoja 1 de 1");
 }
 
 TEST_F(Prestaciones, DisponibleParaElImporteInicial)
