@@ -249,6 +249,11 @@ TEST_F(PantallasPlanes, PrestacionesFijasAsignarEditarYDarDeBaja)
     EXPECT_EQ(Valor1("select concat_ws(' ', operacion, importe_inicial) from "
                      "novedades_prestaciones where operacion = 'B'"),
               "B 0.00");
+
+    SocioActivoDe(*mutual).Asignar(nullptr);
+    TfrmPrestFijasSocio sinSocio;
+    sinSocio.AsignarMutual(mutual.get());
+    EXPECT_THROW(sinSocio.Preparar({QString()}), EFormcalcular);
 }
 
 TEST_F(PantallasPlanes, OpcionesQueAbrenLosFormularios)
