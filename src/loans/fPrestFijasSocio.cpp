@@ -3,12 +3,14 @@
 #include "core/uFunciones.h"
 #include "loans/fSeleccionImportePrestacionFija.h"
 #include "members/USocioActivo.h"
+#include "members/frBusquedaSocio.h"
 #include "ui/UCursorEspera.h"
 #include "ui/UFallos.h"
 #include "vouchers/UComprobanteImprimible.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
@@ -165,11 +167,17 @@ TfrmPrestFijasSocio::TfrmPrestFijasSocio(QWidget *padre) : TNewForm(padre)
     setWindowTitle(kTitulo);
     resize(1000, 560);
     auto *caja = new QVBoxLayout(this);
-    auto *analitica = new QFormLayout;
+    // "Analítica": the active member by default; "Buscar" chooses another.
+    auto *analitica = new QGroupBox(QStringLiteral("Analítica"));
+    auto *ca = new QHBoxLayout(analitica);
     txtSocio = Nombrado(new QLineEdit, "txtSocio");
     txtSocio->setReadOnly(true);
-    analitica->addRow(QStringLiteral("Analítica"), txtSocio);
-    caja->addLayout(analitica);
+    m_busqueda = Nombrado(new TframeBusquedaSocio(analitica), "frBusquedaSocio");
+    m_busqueda->OnSocioChange = [this] { SocioElegido(); };
+    ca->addWidget(m_busqueda, 1);
+    ca->addWidget(txtSocio, 1);
+    txtSocio->hide(); // the frame shows the name; this keeps it for the dialog
+    caja->addWidget(analitica);
     auto *listas = new QHBoxLayout;
     lvDisponibles = Nombrado(new QTreeWidget, "lvDisponibles");
     lvDisponibles->setRootIsDecorated(false);
@@ -225,14 +233,27 @@ bool TfrmPrestFijasSocio::Preparar(const QStringList &)
     const auto socio = SocioActivoDe(m).Socio();
     if (!socio)
         throw EFormcalcular(QStringLiteral("Debe seleccionar un socio"));
-    m_socio = socio->codigo;
-    txtSocio->setText(socio->apellido + QStringLiteral(", ") + socio->nombre);
-    m_prestaciones = std::make_unique<TPrestacionesSocio>(m, m_socio);
+    m_busqueda->AsignarMutual(&m);
+    m_socio.clear();
+    m_prestaciones.reset();
+    m_busqueda->AsignarCodigoSocio(socio->codigo); // loads it through SocioElegido
+    return m_prestaciones != nullptr;
+}
+
+void TfrmPrestFijasSocio::SocioElegido()
+{
+    const QString codigo = m_busqueda->CodigoSocio();
+    if (codigo.isEmpty())
+        return;
+    m_socio = codigo;
+    txtSocio->setText(m_busqueda->NombreSocio());
+    auto prestaciones = std::make_unique<TPrestacionesSocio>(Mutual(), m_socio);
     m_grabado = false;
     TCursorEspera espera;
-    const bool cargado = m_prestaciones->Cargar();
+    if (!prestaciones->Cargar())
+        return;
+    m_prestaciones = std::move(prestaciones);
     Mostrar();
-    return cargado;
 }
 
 void TfrmPrestFijasSocio::Mostrar()

@@ -12,6 +12,7 @@ class QCheckBox;
 class QLineEdit;
 class QPushButton;
 class QTreeWidget;
+class TframeBusquedaSocio;
 
 class TfrmPrestAsignadas : public QDialog
 {
@@ -56,6 +57,7 @@ public:
 private:
     CMutual &Mutual() const;
     void Mostrar();
+    void SocioElegido();
     void AgregarClick();
     void QuitarClick();
     void EditarFila();
@@ -67,6 +69,7 @@ private:
     std::unique_ptr<TPrestacionesSocio> m_prestaciones;
     bool m_grabado = false;
     QLineEdit *txtSocio;
+    TframeBusquedaSocio *m_busqueda = nullptr;
     QTreeWidget *lvDisponibles, *lvAsignadas;
     QPushButton *btnAgregar, *btnQuitar, *btnGrabar, *btnImprimir, *btnSalir;
 };

@@ -13,6 +13,7 @@
 #include "loans/fSeleccionImportePrestacionFija.h"
 #include "members/UServicioSocios.h"
 #include "members/USocioActivo.h"
+#include "members/frBusquedaSocio.h"
 #include "shell/UCategorias.h"
 
 #include <QCheckBox>
@@ -249,6 +250,14 @@ TEST_F(PantallasPlanes, PrestacionesFijasAsignarEditarYDarDeBaja)
     EXPECT_EQ(Valor1("select concat_ws(' ', operacion, importe_inicial) from "
                      "novedades_prestaciones where operacion = 'B'"),
               "B 0.00");
+
+    // Another analytic chosen with the search frame: its own benefits.
+    Click(&form, "btnGrabar");
+    Ejecutar("insert into planes_socio (id_socio, id_plan, id_comprob, cuotas_total, "
+             "cuotas_descontadas, importe_inicial) values ('00200002', 'PFX', 'OTRO', 0, 0, 9)");
+    Control<TframeBusquedaSocio>(&form, "frBusquedaSocio")->AsignarCodigoSocio("00200002");
+    ASSERT_EQ(asignadas->topLevelItemCount(), 1);
+    EXPECT_EQ(asignadas->topLevelItem(0)->text(1), "9.00");
 
     SocioActivoDe(*mutual).Asignar(nullptr);
     TfrmPrestFijasSocio sinSocio;
