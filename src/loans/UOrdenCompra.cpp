@@ -283,7 +283,7 @@ QString TOrdenCompra::Publicar()
     // the instalments leave over is rounding.
     const Currency resto = totalRepago - m_importe - gastos;
     const bool conInteres = std::fabs(p.tasa) > 0.009;
-    if (Absoluto(resto) > kTolerancia || !resto.EsCero())
+    if (!resto.EsCero())
         escribir({conInteres ? QStringLiteral("CC_INTGAN") : QStringLiteral("CC_REDONDEO"),
                   resto.Signo() > 0 ? QLatin1Char('H') : QLatin1Char('D'), Absoluto(resto), 1,
                   false, false},
