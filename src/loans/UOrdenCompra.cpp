@@ -28,16 +28,17 @@ const QString kTitulo = QStringLiteral("Ordenes de Compra");
 
 } // namespace
 
-QList<TLineaOrden> LineasOrdenProveedor(Currency importe, int cuotas, Currency comision)
+QList<TLineaOrdenCompra> LineasOrdenProveedor(Currency importe, int cuotas, Currency comision)
 {
-    QList<TLineaOrden> r;
+    QList<TLineaOrdenCompra> r;
     const Currency cuota = (importe / cuotas).RedondeadoACentavos();
     const long double neta = 1.0L - comision.Real();
     const Currency aProveedor = (cuota * neta).RedondeadoACentavos();
     Currency cobrado, acreditado;
     for (int k = 1; k <= cuotas; ++k) {
-        r << TLineaOrden{QStringLiteral("CC_DPRESTAMO"), QLatin1Char('D'), cuota, k, true, false};
-        r << TLineaOrden{
+        r << TLineaOrdenCompra{
+            QStringLiteral("CC_DPRESTAMO"), QLatin1Char('D'), cuota, k, true, false};
+        r << TLineaOrdenCompra{
             QStringLiteral("CC_VENTREGAR"), QLatin1Char('H'), aProveedor, k, false, true};
         cobrado += cuota;
         acreditado += aProveedor;
@@ -47,20 +48,20 @@ QList<TLineaOrden> LineasOrdenProveedor(Currency importe, int cuotas, Currency c
     const Currency netoProveedor = (importe * neta).RedondeadoACentavos();
     const Currency redondeo = (importe - cobrado) - (netoProveedor - acreditado);
     if (Absoluto(redondeo) > kTolerancia)
-        r << TLineaOrden{QStringLiteral("CC_REDONDEO"),
-                         redondeo.Signo() > 0 ? QLatin1Char('D') : QLatin1Char('H'),
-                         Absoluto(redondeo),
-                         1,
-                         false,
-                         false};
+        r << TLineaOrdenCompra{QStringLiteral("CC_REDONDEO"),
+                               redondeo.Signo() > 0 ? QLatin1Char('D') : QLatin1Char('H'),
+                               Absoluto(redondeo),
+                               1,
+                               false,
+                               false};
     const Currency comisionImporte = importe - netoProveedor;
     if (Absoluto(comisionImporte) > kTolerancia)
-        r << TLineaOrden{QStringLiteral("CC_COMCOB"),
-                         comisionImporte.Signo() > 0 ? QLatin1Char('H') : QLatin1Char('D'),
-                         Absoluto(comisionImporte),
-                         1,
-                         false,
-                         false};
+        r << TLineaOrdenCompra{QStringLiteral("CC_COMCOB"),
+                               comisionImporte.Signo() > 0 ? QLatin1Char('H') : QLatin1Char('D'),
+                               Absoluto(comisionImporte),
+                               1,
+                               false,
+                               false};
     return r;
 }
 
@@ -224,7 +225,7 @@ QString TOrdenCompra::Publicar()
     const QString id = m.AltaComprobante(d);
 
     int pase = 0;
-    auto escribir = [&](const TLineaOrden &l, const QDate &f, const QString &detalle) {
+    auto escribir = [&](const TLineaOrdenCompra &l, const QDate &f, const QString &detalle) {
         TDatosAsiento a;
         a.comprobOrigen = a.comprobDerivado = a.aplComprob = id;
         a.nroPase = ++pase;
@@ -244,13 +245,13 @@ QString TOrdenCompra::Publicar()
         a.detalleImpresion = detalle;
         m.AltaAsiento(a);
     };
-    auto fechaDe = [&](const TLineaOrden &l) {
+    auto fechaDe = [&](const TLineaOrdenCompra &l) {
         return l.delSocio || l.delProveedor ? FechaVencimientoCuota(fecha, primer, l.cuota) : fecha;
     };
 
     if (p.proveedorFinancia) {
         const Currency comision = Currency::DesdeTexto(p.tnavPlan).value_or(Currency());
-        for (const TLineaOrden &l : LineasOrdenProveedor(m_importe, m_cuotas, comision))
+        for (const TLineaOrdenCompra &l : LineasOrdenProveedor(m_importe, m_cuotas, comision))
             escribir(l, fechaDe(l), l.delSocio ? QStringLiteral("RC") : QString());
         return id;
     }

@@ -12,7 +12,7 @@
 ORBELIA_EXCEPCION(EOrdenCompra, Exception);
 
 // One ledger line of an order before it is written.
-struct TLineaOrden
+struct TLineaOrdenCompra
 {
     QString cuenta; // definition: CC_DPRESTAMO, CC_VENTREGAR, CC_REDONDEO, CC_COMCOB
     QChar lado;
@@ -25,7 +25,7 @@ struct TLineaOrden
 // The lines of a supplier-financed order of `importe` in `cuotas` instalments with commission
 // `comision` (a fraction): per instalment the member's debit and the supplier's credit, then
 // the rounding and the commission. They balance.
-QList<TLineaOrden> LineasOrdenProveedor(Currency importe, int cuotas, Currency comision);
+QList<TLineaOrdenCompra> LineasOrdenProveedor(Currency importe, int cuotas, Currency comision);
 // "Disponible" of an order the association finances: the principal parts of the largest
 // instalment over n instalments.
 Currency DisponibleOrdenMutual(double tna, const TServicioPrestamos::TGastos &gastos, int cuotas,

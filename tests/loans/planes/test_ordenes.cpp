@@ -9,10 +9,10 @@
 
 namespace {
 
-QStringList Textos(const QList<TLineaOrden> &lineas)
+QStringList Textos(const QList<TLineaOrdenCompra> &lineas)
 {
     QStringList r;
-    for (const TLineaOrden &l : lineas)
+    for (const TLineaOrdenCompra &l : lineas)
         r << QStringLiteral("%1 %2 %3 %4").arg(l.cuenta, l.lado, l.importe.Texto(2)).arg(l.cuota);
     return r;
 }
@@ -48,7 +48,7 @@ TEST(LineasOrdenProveedor, CuotasComisionYRedondeoBalancean)
         }
         EXPECT_EQ(t.mid(2 * c.cuotas).join('|'), QString::fromUtf8(c.extra)) << c.importe;
         Currency saldo;
-        for (const TLineaOrden &l : lineas)
+        for (const TLineaOrdenCompra &l : lineas)
             saldo += l.lado == QLatin1Char('D') ? l.importe : -l.importe;
         EXPECT_TRUE(saldo.EsCero()) << c.importe << " " << saldo.Texto(4).toStdString();
     }
