@@ -2,6 +2,7 @@
 
 #include "core/uFunciones.h"
 #include "ui/UFallos.h"
+#include "ui/fBusquedaGenerica.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -103,7 +104,11 @@ TfrmABMPlanes::TfrmABMPlanes(QWidget *padre) : TNewForm(padre)
     cmbFinanciacion->addItem(QStringLiteral("A cargo de la Mutual"), QStringLiteral("0"));
     cmbFinanciacion->addItem(QStringLiteral("A cargo del Proveedor"), QStringLiteral("1"));
     fc->addRow(QStringLiteral("Tipo de analítica"), cmbTipoAnaliticaCompra);
-    fc->addRow(QStringLiteral("Analítica"), txtAnaliticaCompra);
+    btnBuscarCompra = Nombrado(new QPushButton(QStringLiteral("Buscar")), "btnBuscarCompra");
+    auto *filaCompra = new QHBoxLayout;
+    filaCompra->addWidget(txtAnaliticaCompra);
+    filaCompra->addWidget(btnBuscarCompra);
+    fc->addRow(QStringLiteral("Analítica"), filaCompra);
     fc->addRow(QStringLiteral("Cuenta contable"), cmbCuentaCompra);
     fc->addRow(QStringLiteral("Financiación"), cmbFinanciacion);
     pcPlan->addTab(compra, QStringLiteral("Compra"));
@@ -122,7 +127,11 @@ TfrmABMPlanes::TfrmABMPlanes(QWidget *padre) : TNewForm(padre)
     chkSuspendido = Nombrado(new QCheckBox(QStringLiteral("Suspendido")), "chkSuspendido");
     fp->addRow(QStringLiteral("Cuenta contable"), cmbCuentaPrest);
     fp->addRow(QStringLiteral("Tipo de analítica"), cmbTipoAnaliticaPrest);
-    fp->addRow(QStringLiteral("Analítica"), txtAnaliticaPrest);
+    btnBuscarPrest = Nombrado(new QPushButton(QStringLiteral("Buscar")), "btnBuscarPrest");
+    auto *filaPrest = new QHBoxLayout;
+    filaPrest->addWidget(txtAnaliticaPrest);
+    filaPrest->addWidget(btnBuscarPrest);
+    fp->addRow(QStringLiteral("Analítica"), filaPrest);
     fp->addRow(QStringLiteral("Obtención del descuento"), cmbObtencion);
     fp->addRow(chkPermiteMasDeUno);
     fp->addRow(chkSuspendido);
@@ -165,6 +174,10 @@ TfrmABMPlanes::TfrmABMPlanes(QWidget *padre) : TNewForm(padre)
     for (QLineEdit *e :
          {txtNivel, txtCuotas, txtNivelUsuario, txtFactorSueldo, txtValorAlta, txtValorBaja})
         connect(e, &QLineEdit::editingFinished, this, [this, e] { ValidarNumero(e); });
+    connect(btnBuscarCompra, &QPushButton::clicked, this,
+            [this] { BuscarAnalitica(cmbTipoAnaliticaCompra, txtAnaliticaCompra); });
+    connect(btnBuscarPrest, &QPushButton::clicked, this,
+            [this] { BuscarAnalitica(cmbTipoAnaliticaPrest, txtAnaliticaPrest); });
     connect(btnNuevo, &QPushButton::clicked, this, &TfrmABMPlanes::Nuevo);
     connect(btnGrabar, &QPushButton::clicked, this, &TfrmABMPlanes::GrabarClick);
     connect(btnSalir, &QPushButton::clicked, this, &QDialog::close);
@@ -395,4 +408,16 @@ void TfrmABMPlanes::GrabarClick()
                              : QStringLiteral("No se pudo modificar el registro"),
                      e);
     }
+}
+
+void TfrmABMPlanes::BuscarAnalitica(QComboBox *tipo, QLineEdit *analitica)
+{
+    if (tipo->currentIndex() < 0)
+        return;
+    TfrmBusquedaGenerica busqueda(this);
+    busqueda.AsignarMutual(&Mutual());
+    busqueda.AsignarTipoAnalitica(Dato(tipo));
+    if (busqueda.exec() != QDialog::Accepted || busqueda.ResultadoCodigo().isEmpty())
+        return;
+    analitica->setText(busqueda.ResultadoCodigo());
 }

@@ -36,6 +36,8 @@ private:
     void ActualizarBotones();
     void GrabarClick();
     bool ValidarNumero(QLineEdit *campo);
+    // "Buscar": a subject of the chosen analytic type into the analytic field.
+    void BuscarAnalitica(QComboBox *tipo, QLineEdit *analitica);
 
     CMutual *m_mutual = nullptr;
     std::unique_ptr<TEdicionPlan> m_edicion;
@@ -56,5 +58,6 @@ private:
     QLineEdit *txtAnaliticaPrest;
     QCheckBox *chkPermiteMasDeUno, *chkSuspendido;
     QLineEdit *txtCodigoPrestacion, *txtFactorSueldo, *txtValorAlta, *txtValorBaja;
+    QPushButton *btnBuscarCompra, *btnBuscarPrest;
     QPushButton *btnNuevo, *btnGrabar, *btnEliminar, *btnSalir;
 };

@@ -140,7 +140,19 @@ TEST_F(PantallasPlanes, PlanesCompraAcargoDelProveedorYPrestacionManual)
     ElegirDato(&form, "cmbTipoAnaliticaCompra", "PRV");
     ElegirDato(&form, "cmbCuentaCompra", "00100016");
     EXPECT_FALSE(Control<QPushButton>(&form, "btnGrabar")->isEnabled()) << "no analytic yet";
-    Escribir(&form, "txtAnaliticaCompra", "00500001");
+    // "Buscar" finds the supplier among the subjects of the analytic type.
+    Ejecutar("insert into proveedores (id_analitica, descripcion) values ('00500001', 'ÓPTICA "
+             "DEL SUR')");
+    AlAbrirseModal([](QWidget *d) {
+        Control<QLineEdit>(d, "txtSearch")->setText("SUR");
+        Click(d, "sbSearch");
+        auto *lv = Control<QTreeWidget>(d, "lvSearch");
+        ASSERT_EQ(lv->topLevelItemCount(), 1);
+        emit lv->itemDoubleClicked(lv->topLevelItem(0), 0);
+    });
+    Click(&form, "btnBuscarCompra");
+    Ejecutar("delete from proveedores");
+    EXPECT_EQ(Control<QLineEdit>(&form, "txtAnaliticaCompra")->text(), "00500001");
     ASSERT_TRUE(Control<QPushButton>(&form, "btnGrabar")->isEnabled());
     Guion().Limpiar();
     Click(&form, "btnGrabar");
