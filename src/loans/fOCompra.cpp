@@ -47,11 +47,24 @@ TfrmOCompra::TfrmOCompra(QWidget *padre) : TNewForm(padre)
     txtPrimerPeriodo = Nombrado(new QLineEdit, "txtPrimerPeriodo");
     txtPrimerPeriodo->setReadOnly(true);
     txtAprobado = Nombrado(new QLineEdit, "txtAprobado");
+    // The employer's expenses the association-financed instalments carry.
+    txtGastosFijos = Nombrado(new QLineEdit, "txtGastosFijos");
+    txtGastosPorcentuales = Nombrado(new QLineEdit, "txtGastosPorcentuales");
+    auto *gastos = new QHBoxLayout;
+    for (QLineEdit *e : {txtGastosFijos, txtGastosPorcentuales}) {
+        e->setReadOnly(true);
+        e->setFocusPolicy(Qt::ClickFocus);
+    }
+    gastos->addWidget(new QLabel(QStringLiteral("Fijos")));
+    gastos->addWidget(txtGastosFijos);
+    gastos->addWidget(new QLabel(QStringLiteral("Porcentuales")));
+    gastos->addWidget(txtGastosPorcentuales);
     datos->addRow(QStringLiteral("Socio"), txtSocio);
     datos->addRow(QStringLiteral("Modo"), modos);
     datos->addRow(QStringLiteral("Fecha"), txtFecha);
     datos->addRow(QStringLiteral("Primera cuota"), txtPrimerPeriodo);
     datos->addRow(QStringLiteral("Aprobado"), txtAprobado);
+    datos->addRow(QStringLiteral("Gastos de la dependencia"), gastos);
     caja->addLayout(datos);
 
     lvPlanes = Nombrado(new QTreeWidget, "lvPlanes");
@@ -140,6 +153,11 @@ void TfrmOCompra::Mostrar()
     txtFecha->setText(FechaATexto(o.FechaPrestamo()));
     txtPrimerPeriodo->setText(o.PrimerPeriodo().TextoMesAnio());
     txtAprobado->setText(o.Aprobado().Texto(2));
+    txtGastosFijos->setText(o.Gastos().fijos.Texto(2));
+    txtGastosPorcentuales->setText(
+        Currency::DesdeCentavos(Currency::DesdeReal(o.Gastos().porcentuales).Diezmilesimos())
+            .Texto(2) +
+        QStringLiteral(" %"));
     lvPlanes->clear();
     for (const TPlanOfrecido &p : o.Planes())
         new QTreeWidgetItem(lvPlanes,

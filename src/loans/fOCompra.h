@@ -46,7 +46,7 @@ private:
     bool m_grabada = false;
 
     QLineEdit *txtSocio, *txtFecha, *txtPrimerPeriodo, *txtAprobado, *txtCantidadCuotas,
-        *txtDisponible, *txtImporte, *txtCuota;
+        *txtDisponible, *txtImporte, *txtCuota, *txtGastosFijos, *txtGastosPorcentuales;
     QRadioButton *rbActual, *rbProximo;
     QTreeWidget *lvPlanes;
     QLabel *lblFinanciacion;

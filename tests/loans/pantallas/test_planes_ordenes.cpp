@@ -82,6 +82,8 @@ TEST_F(PantallasPlanes, OrdenDeCompraAcargoDelProveedor)
     TfrmOCompra form;
     form.AsignarMutual(mutual.get());
     form.Preparar({QString()});
+    EXPECT_EQ(Control<QLineEdit>(&form, "txtGastosFijos")->text(), "0.00");
+    EXPECT_EQ(Control<QLineEdit>(&form, "txtGastosPorcentuales")->text(), "0.00 %");
     auto *planes = Control<QTreeWidget>(&form, "lvPlanes");
     int fila = -1;
     for (int i = 0; i < planes->topLevelItemCount(); ++i)
