@@ -266,9 +266,10 @@ void TOtorgamientoPrestamo::ListarPlanes()
             if (envio <= m_fecha && m_fecha <= cierre)
                 return;
         }
-        auto filas = m_servicio.ListarPlanesTipo(QStringLiteral("D"), m_socio->codigo);
+        auto filas = m_servicio.ListarPlanesTipo(TipoPlan, m_socio->codigo);
+        const bool prestamos = TipoPlan == QLatin1String("D");
         for (const cRecSet *f = filas.get(); f; f = f->Siguiente()) {
-            if (m.EsVerdadero(f->Valor(QStringLiteral("especial"))) != Especiales)
+            if (prestamos && m.EsVerdadero(f->Valor(QStringLiteral("especial"))) != Especiales)
                 continue;
             TPlanOfrecido p;
             p.cuotas = f->Valor(QStringLiteral("cuotas")).toInt();
@@ -283,6 +284,11 @@ void TOtorgamientoPrestamo::ListarPlanes()
             p.tnav =
                 p.sinGastosIntereses ? QStringLiteral("0.00") : f->Valor(QStringLiteral("tnav"));
             p.tasa = p.tnav.toDouble();
+            p.tnavPlan = f->Valor(QStringLiteral("tnav"));
+            p.proveedorFinancia = m.EsVerdadero(f->Valor(QStringLiteral("proveed_en_cuotas")));
+            p.tipoAnaliticaProveedor = f->Valor(QStringLiteral("id_tipo_analitica"));
+            p.idAnaliticaProveedor = f->Valor(QStringLiteral("id_analitica"));
+            p.cuentaContable = f->Valor(QStringLiteral("id_cuenta_contable"));
             const Currency a = DisponiblePara(p.cuotas);
             const long double induccion = f->Valor(QStringLiteral("induccion")).toDouble();
             p.cuota = a * induccion;

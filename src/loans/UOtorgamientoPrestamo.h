@@ -35,6 +35,12 @@ struct TPlanOfrecido
     bool sinGastosIntereses = false;
     Currency maximo; // V, the largest amount
     Currency cuota;  // T, the largest instalment
+    // Purchase orders: who finances the instalments and who receives the money.
+    bool proveedorFinancia = false;
+    QString tnavPlan; // as stored even when the plan ignores interest: the supplier's commission
+    QString tipoAnaliticaProveedor;
+    QString idAnaliticaProveedor;
+    QString cuentaContable;
 };
 
 // Available amounts already computed for a listing: one computed over `ventana` months whose
@@ -66,7 +72,8 @@ public:
     ~TOtorgamientoPrestamo();
 
     QString Titulo = QStringLiteral("Ordenes de Dinero");
-    bool Especiales = false; // only the special plans
+    bool Especiales = false;                // only the special plans (money orders)
+    QString TipoPlan = QStringLiteral("D"); // "C": the purchase orders' plans
     bool PrimerPeriodoEditable = false;
     // The means of payment (not owned); the screen binds it to its frame.
     TAsignarFormasCobroPagoPrestamo *Formas = nullptr;
@@ -76,6 +83,7 @@ public:
     bool Iniciar();
 
     const cSocio &Socio() const { return *m_socio; }
+    const TServicioPrestamos::TGastos &Gastos() const { return m_gastos; }
     QString NombreSocio() const;
 
     // ---- dates and mode ----

@@ -1,8 +1,12 @@
 #include "loans/URegistroPrestamos.h"
 
+#include "loans/fABMPlanes.h"
+#include "loans/fImportesPrestaciones.h"
 #include "loans/fModificacionIntereses.h"
+#include "loans/fOCompra.h"
 #include "loans/fPagoOrdenes.h"
 #include "loans/fPosibilidadesRenovacionPrestamo.h"
+#include "loans/fPrestFijasSocio.h"
 #include "loans/fPrestamo.h"
 #include "ui/URegistroForms.h"
 
@@ -21,6 +25,18 @@ void RegistrarPrestamos()
     TRegistroForms::Registrar(
         QStringLiteral("TfrmPagoOrdenes"),
         [](QWidget *ventana) -> TNewForm * { return new TfrmPagoOrdenes(ventana); });
+    TRegistroForms::Registrar(QStringLiteral("TfrmABMPlanes"), [](QWidget *ventana) -> TNewForm * {
+        return new TfrmABMPlanes(ventana);
+    });
+    TRegistroForms::Registrar(QStringLiteral("TfrmOCompra"), [](QWidget *ventana) -> TNewForm * {
+        return new TfrmOCompra(ventana);
+    });
+    TRegistroForms::Registrar(
+        QStringLiteral("TfrmPrestFijasSocio"),
+        [](QWidget *ventana) -> TNewForm * { return new TfrmPrestFijasSocio(ventana); });
+    TRegistroForms::Registrar(
+        QStringLiteral("TfrmImportesPrestaciones"),
+        [](QWidget *ventana) -> TNewForm * { return new TfrmImportesPrestaciones(ventana); });
     // Special plans; caption; first instalment period typed.
     TRegistroForms::RegistrarArgumentos(10, [](TCategory &) {
         return QStringList{QString(), QStringLiteral("Ordenes de Dinero"), QString()};

@@ -522,9 +522,9 @@ QString CondPlanVigente(const QString &desde, const QString &hasta)
     return QStringLiteral(" p.tipo = 'P' and (p.codigo_prestacion = '' or p.codigo_prestacion "
                           "is null) and ps.fecha_inicio <= ") +
            hasta +
-           QStringLiteral(" and ((ps.fecha_fin is null and (ps.cuotas_descontadas < "
-                          "ps.cuotas_total or (ps.cuotas_descontadas = 0 and ps.cuotas_total = "
-                          "0))) or ps.fecha_fin >= ") +
+           // A total of 0 or less has no limit, however many were deducted.
+           QStringLiteral(" and ((ps.fecha_fin is null and (ifnull(ps.cuotas_total, 0) <= 0 or "
+                          "ps.cuotas_descontadas < ps.cuotas_total)) or ps.fecha_fin >= ") +
            desde + QStringLiteral(") and ps.suspendido = 0 and ps.reemplazado = 0 ");
 }
 
@@ -626,11 +626,14 @@ QString TServicioSocios::PeriodoMayorCompromiso(const QString &codigo, const QSt
 
 PRecSet TServicioSocios::CompromisosFijosPeriodo(const QString &codigo, const QString &periodo)
 {
-    return m.Consultar(QStringLiteral("select ps.id_plan, p.induccion, ps.importe_inicial from "
-                                      "planes_socio ps join planes p on (p.idplan = ps.id_plan) "
-                                      "where ps.id_socio = ") +
-                       m.Q(codigo) + QStringLiteral(" and ") +
-                       CondPlanVigente(PrimerDia(periodo), UltimoDia(periodo)));
+    return m.Consultar(
+        QStringLiteral("select ps.id_plan, p.induccion, ps.importe_inicial from "
+                       "planes_socio ps join planes p on (p.idplan = ps.id_plan) "
+                       "where ps.id_socio = ") +
+        m.Q(codigo) + QStringLiteral(" and ") +
+        // The period's calendar end: a benefit started on February 29th counts.
+        CondPlanVigente(PrimerDia(periodo),
+                        QStringLiteral("last_day(") + PrimerDia(periodo) + QLatin1Char(')')));
 }
 
 PRecSet TServicioSocios::CuotasPendientesPeriodo(const QString &tipoAnalitica,
