@@ -258,7 +258,23 @@ bool TPrestacionesSocio::Cargar()
         MensajeError(e.Mensaje(), Titulo);
         return false;
     }
+    m_leidas = m_filas;
     return true;
+}
+
+bool TPrestacionesSocio::HayCambios() const
+{
+    if (m_filas.size() != m_leidas.size())
+        return true;
+    for (qsizetype i = 0; i < m_filas.size(); ++i) {
+        const TAsignacion &a = m_filas[i];
+        const TAsignacion &b = m_leidas[i];
+        if (a.pendiente || a.idComprob != b.idComprob || a.idPlan != b.idPlan ||
+            a.importeInicial != b.importeInicial || a.inicio != b.inicio || a.fin != b.fin ||
+            a.cuotas != b.cuotas || a.suspendido != b.suspendido || a.baja != b.baja)
+            return true;
+    }
+    return false;
 }
 
 bool TPrestacionesSocio::Agregar(int ofrecida)
@@ -426,6 +442,7 @@ bool TPrestacionesSocio::Grabar()
         return false;
     }
     m_filas = filas;
+    m_leidas = m_filas;
     m_creados = creados;
     Informar(QStringLiteral("Modificaciones grabadas"), Titulo);
     return true;

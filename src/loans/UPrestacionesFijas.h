@@ -126,12 +126,15 @@ public:
     // modificaciones" and nothing written.
     bool Grabar();
     const QStringList &ComprobantesCreados() const { return m_creados; }
+    // Rows added, removed, marked or edited since they were read or saved.
+    bool HayCambios() const;
 
 private:
     CMutual &m;
     TServicioPrestaciones m_servicio;
     QString m_socio;
     QList<TAsignacion> m_filas;
+    QList<TAsignacion> m_leidas; // as read or last saved
     QList<TPlanPrestacion> m_ofrecidas;
     QStringList m_creados;
 };

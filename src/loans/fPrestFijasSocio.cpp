@@ -243,8 +243,16 @@ bool TfrmPrestFijasSocio::Preparar(const QStringList &)
 void TfrmPrestFijasSocio::SocioElegido()
 {
     const QString codigo = m_busqueda->CodigoSocio();
-    if (codigo.isEmpty())
+    if (codigo.isEmpty() || codigo == m_socio)
         return;
+    // Another member would drop what was not saved: only when the user says so.
+    if (m_prestaciones && !m_grabado && m_prestaciones->HayCambios() &&
+        Pregunta(QStringLiteral("No ha grabado las modificaciones de %1\r¿Desea descartarlas?")
+                     .arg(txtSocio->text()),
+                 m_prestaciones->Titulo) != Dialogos::Respuesta::Si) {
+        m_busqueda->AsignarCodigoSocio(m_socio); // back to the member being edited
+        return;
+    }
     m_socio = codigo;
     txtSocio->setText(m_busqueda->NombreSocio());
     auto prestaciones = std::make_unique<TPrestacionesSocio>(Mutual(), m_socio);

@@ -273,6 +273,31 @@ TEST_F(PantallasPlanes, PrestacionesFijasAsignarEditarYDarDeBaja)
     ASSERT_EQ(asignadas->topLevelItemCount(), 1);
     EXPECT_EQ(asignadas->topLevelItem(0)->text(1), "9.00");
 
+    // A row added and not saved: choosing another member asks first, and "No" keeps both the
+    // member and the row.
+    for (int i = 0; i < disponibles->topLevelItemCount(); ++i)
+        if (disponibles->topLevelItem(i)->text(0) != asignadas->topLevelItem(0)->text(0) &&
+            disponibles->topLevelItem(i)->text(1) != "SI")
+            disponibles->setCurrentItem(disponibles->topLevelItem(i));
+    Guion().Limpiar();
+    Click(&form, "btnAgregar");
+    ASSERT_EQ(asignadas->topLevelItemCount(), 2) << Guion().Textos().join('|').toStdString();
+    auto *busqueda = Control<TframeBusquedaSocio>(&form, "frBusquedaSocio");
+    const QString activo = SocioActivoDe(*mutual).Socio()->codigo;
+    Guion().Limpiar();
+    Guion().respuestas.push_back(Dialogos::Respuesta::No);
+    busqueda->AsignarCodigoSocio(activo);
+    ASSERT_EQ(Guion().Textos().size(), 1);
+    EXPECT_TRUE(Guion().Textos()[0].startsWith("No ha grabado las modificaciones de "))
+        << Guion().Textos()[0].toStdString();
+    EXPECT_EQ(busqueda->CodigoSocio(), "00200002");
+    EXPECT_EQ(asignadas->topLevelItemCount(), 2);
+    // "Si" drops the row and shows the other member's benefits.
+    Guion().respuestas.push_back(Dialogos::Respuesta::Si);
+    busqueda->AsignarCodigoSocio(activo);
+    EXPECT_EQ(asignadas->topLevelItemCount(), 0);
+    EXPECT_EQ(Valor1("select count(*) from planes_socio where id_socio='00200002'"), "1");
+
     SocioActivoDe(*mutual).Asignar(nullptr);
     TfrmPrestFijasSocio sinSocio;
     sinSocio.AsignarMutual(mutual.get());
