@@ -1,5 +1,6 @@
 #include "collections/URegistroCobranzas.h"
 
+#include "collections/UListadosCobranza.h"
 #include "collections/UProcesadorCobranza.h"
 #include "collections/fABMCodigosRetorno.h"
 #include "collections/fCobranza.h"
@@ -10,6 +11,8 @@
 void RegistrarCobranzas()
 {
     RegistrarProcesadoresCobranza();
+    // The processors' print commands.
+    RegistrarListadosCobranza();
     TRegistroForms::Registrar(
         QStringLiteral("TfrmABMCodigosRetorno"),
         [](QWidget *ventana) -> TNewForm * { return new TfrmABMCodigosRetorno(ventana); });

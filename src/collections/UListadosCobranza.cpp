@@ -1,0 +1,182 @@
+#include "collections/UListadosCobranza.h"
+
+#include "collections/UProcesadorCobranza.h"
+#include "collections/UProcesadorCobranzaDependencia.h"
+#include "collections/UServicioListadosCobranza.h"
+#include "core/uPeriodo.h"
+
+using namespace Informes;
+
+namespace {
+
+const TFuente kColumna = Arial(9, true);
+const TFuente kFila = Arial(9);
+
+void PieHoja(TBanda &b, int pagina, int paginas)
+{
+    b.Texto(0, 1, b.Ancho(), QStringLiteral("Hoja %1 de %2").arg(pagina).arg(paginas), kFila,
+            Alineacion::Derecha);
+}
+
+} // namespace
+
+TListadoOrdenCobranza::TListadoOrdenCobranza(CMutual &mutual, QString idComprob,
+                                             QString tipoAnalitica, QString idAnalitica)
+    : m(mutual), m_idComprob(std::move(idComprob)), m_tipoAnalitica(std::move(tipoAnalitica)),
+      m_idAnalitica(std::move(idAnalitica))
+{
+}
+
+QString TListadoOrdenCobranza::Legajo(const QString &legajo)
+{
+    bool ok = false;
+    const uint n = legajo.trimmed().toUInt(&ok);
+    return QStringLiteral("%1").arg(ok ? n : 0u, 4, 10, QLatin1Char('0'));
+}
+
+void TListadoOrdenCobranza::Preparar()
+{
+    auto orden = m.BuscarComprobanteVigente(m_idComprob);
+    if (!orden)
+        throw EMutualError(QStringLiteral("No existe la orden de cobranza %1").arg(m_idComprob));
+    m_periodo = Valor(orden.get(), QStringLiteral("periodo"));
+    m_numero =
+        m.TextoNumeroComprobante(Valor(orden.get(), QStringLiteral("id_tipo_comprob")),
+                                 Valor(orden.get(), QStringLiteral("letra_comprob")), -1,
+                                 Valor(orden.get(), QStringLiteral("nro_comprob")).toLongLong(),
+                                 Valor(orden.get(), QStringLiteral("nro_sucursal")));
+    m_destino.clear();
+    if (auto canal = m.BuscarAnaliticaPorCodigo(m_tipoAnalitica, m_idAnalitica))
+        m_destino = Valor(canal.get(), QStringLiteral("descripcion"));
+    m_instalacion = m.DescripcionCliente();
+
+    m_filas.clear();
+    m_total = Currency();
+    auto r = TServicioListadosCobranza(m).LineasOrdenSocios(m_idComprob);
+    for (const cRecSet *x = r.get(); x; x = x->Siguiente()) {
+        const auto valor = Currency::DesdeTexto(Valor(x, QStringLiteral("importe")));
+        if (!valor)
+            throw EMutualError(QStringLiteral("Importe inválido en la orden %1: '%2'")
+                                   .arg(m_idComprob, Valor(x, QStringLiteral("importe"))));
+        TFilaListadoOrden f;
+        f.codigo = Valor(x, QStringLiteral("id_analitica"));
+        f.legajo = Legajo(Valor(x, QStringLiteral("legajo")));
+        f.nombre = Valor(x, QStringLiteral("apellido")) + QLatin1Char(' ') +
+                   Valor(x, QStringLiteral("nombre"));
+        f.valor = *valor;
+        m_total += *valor;
+        m_filas.push_back(std::move(f));
+    }
+    // The member's total closes each run of its consecutive rows.
+    Currency acumulado;
+    for (size_t i = 0; i < m_filas.size(); ++i) {
+        acumulado += m_filas[i].valor;
+        if (i + 1 == m_filas.size() || m_filas[i + 1].codigo != m_filas[i].codigo) {
+            m_filas[i].acumulado = acumulado.Texto(2);
+            acumulado = Currency();
+        }
+    }
+}
+
+void TListadoOrdenCobranza::Encabezado(TBanda &b, int, int) const
+{
+    b.Texto(0, 0, 100, QStringLiteral("ORBELIA"), Arial(18, true));
+    if (!m_instalacion.isEmpty())
+        b.Texto(0, 8.5, 140, QStringLiteral("(%1)").arg(m_instalacion), Arial(10, false, true));
+}
+
+Informes::TInforme TListadoControlEnvio::Informe() const
+{
+    TInforme inf(QStringLiteral("Listado de Control de Envío"));
+    inf.EncabezadoPagina(36, [this](TBanda &b, int pagina, int paginas) {
+        Encabezado(b, pagina, paginas);
+        b.Texto(0, 14, b.Ancho(),
+                QStringLiteral("Listado de Control de Envío del Período: ") +
+                    PeriodoAMesAnio(m_periodo),
+                Arial(12, true), Alineacion::Centro);
+        b.Texto(0, 21, 18, QStringLiteral("Destino:"), kColumna);
+        b.Texto(19, 21, 100, m_destino, kFila);
+        b.Texto(125, 21, 18, QStringLiteral("N. Comp:"), kColumna);
+        b.Texto(144, 21, 46, m_numero, kFila);
+        b.Texto(0, 29, 20, QStringLiteral("Código"), kColumna);
+        b.Texto(22, 29, 16, QStringLiteral("Legajo"), kColumna);
+        b.Texto(40, 29, 90, QStringLiteral("Apellido y Nombre"), kColumna);
+        b.Texto(132, 29, 25, QStringLiteral("Valor"), kColumna, Alineacion::Derecha);
+        b.Texto(160, 29, 25, QStringLiteral("Acum."), kColumna, Alineacion::Derecha);
+        b.Linea(0, 34, b.Ancho(), 34);
+    });
+    inf.Detalle(int(m_filas.size()), [this](TBanda &b, int i) {
+        const TFilaListadoOrden &f = m_filas[size_t(i)];
+        b.Texto(0, 0, 20, f.codigo, kFila);
+        b.Texto(22, 0, 16, f.legajo, kFila);
+        b.Texto(40, 0, 90, f.nombre, kFila);
+        b.Texto(132, 0, 25, f.valor.Texto(2), kFila, Alineacion::Derecha);
+        b.Texto(160, 0, 25, f.acumulado, kFila, Alineacion::Derecha);
+    });
+    inf.Resumen([this](TBanda &b) {
+        b.Linea(0, 1, b.Ancho(), 1);
+        b.Texto(110, 2, 20, QStringLiteral("Total:"), kColumna);
+        b.Texto(132, 2, 25, m_total.Texto(2), kColumna, Alineacion::Derecha);
+    });
+    inf.PiePagina(6, PieHoja);
+    return inf;
+}
+
+QString TListadoEnvioGarrahan::MesAnio(const QString &periodo)
+{
+    const int mes = periodo.mid(4, 2).toInt();
+    if (periodo.size() != 6 || mes < 1 || mes > 12)
+        return PeriodoAMesAnio(periodo);
+    return NombresMeses().at(mes - 1).toUpper() + QLatin1Char('/') + periodo.left(4);
+}
+
+Informes::TInforme TListadoEnvioGarrahan::Informe() const
+{
+    TInforme inf(QStringLiteral("Listado de Envío"));
+    inf.EncabezadoPagina(36, [this](TBanda &b, int pagina, int paginas) {
+        Encabezado(b, pagina, paginas);
+        b.Texto(0, 14, b.Ancho(),
+                QStringLiteral("Listado de descuentos a realizar a nuestros socios "
+                               "correspondientes al mes de:"),
+                Arial(11, true), Alineacion::Centro);
+        b.Texto(0, 20, b.Ancho(), MesAnio(m_periodo), Arial(11, true), Alineacion::Centro);
+        b.Texto(0, 29, 12, QStringLiteral("Orden"), kColumna);
+        b.Texto(14, 29, 16, QStringLiteral("Legajo"), kColumna);
+        b.Texto(32, 29, 110, QStringLiteral("Apellido y Nombre"), kColumna);
+        b.Texto(150, 29, 30, QStringLiteral("Valor"), kColumna, Alineacion::Derecha);
+        b.Linea(0, 34, b.Ancho(), 34);
+    });
+    inf.Detalle(int(m_filas.size()), [this](TBanda &b, int i) {
+        const TFilaListadoOrden &f = m_filas[size_t(i)];
+        b.Texto(0, 0, 12, QString::number(i + 1), kFila);
+        b.Texto(14, 0, 16, f.legajo, kFila);
+        b.Texto(32, 0, 110, f.nombre, kFila);
+        b.Texto(150, 0, 30, f.valor.Texto(2), kFila, Alineacion::Derecha);
+    });
+    inf.Resumen([this](TBanda &b) {
+        b.Linea(0, 1, b.Ancho(), 1);
+        b.Texto(126, 2, 22, QStringLiteral("Total:"), kColumna);
+        b.Texto(150, 2, 30, m_total.Texto(2), kColumna, Alineacion::Derecha);
+        b.Linea(60, 30, b.Ancho() - 60, 30);
+        b.Texto(0, 31, b.Ancho(), NombreFirmante, kFila, Alineacion::Centro);
+        b.Texto(0, 36, b.Ancho(), Firmante, kFila, Alineacion::Centro);
+    });
+    inf.PiePagina(6, PieHoja);
+    return inf;
+}
+
+void RegistrarListadosCobranza()
+{
+    TProcesadorCobranza::RegistrarListadoControlEnvio(
+        [](CMutual &m, const QString &idAnalitica, const QString &tipo, const QString &idComprob) {
+            TListadoControlEnvio l(m, idComprob, tipo, idAnalitica);
+            l.Preparar();
+            l.Imprimir();
+        });
+    TProcesadorCobranzaDependencia::RegistrarListadoEnvioNovedades(
+        [](CMutual &m, const QString &idAnalitica, const QString &tipo, const QString &idComprob) {
+            TListadoEnvioGarrahan l(m, idComprob, tipo, idAnalitica);
+            l.Preparar();
+            l.Imprimir();
+        });
+}

@@ -1,0 +1,138 @@
+// The listings of a collection order, printed through the processors' commands, and the
+// service queries of the listing screens, against the database.
+#include "FixtureCobranzas.h"
+#include "collections/UListadosCobranza.h"
+#include "collections/UProcesadorCobranzaDependencia.h"
+#include "collections/UServicioListadosCobranza.h"
+#include "core/uPeriodo.h"
+#include "platform/USalidaInformes.h"
+
+namespace {
+
+class ListadosCobranza : public CobranzasTest
+{
+protected:
+    void SetUp() override
+    {
+        CobranzasTest::SetUp();
+        RegistrarProcesadoresCobranza();
+        RegistrarListadosCobranza();
+    }
+    void TearDown() override
+    {
+        TProcesadorCobranza::RegistrarListadoControlEnvio(nullptr);
+        TProcesadorCobranzaDependencia::RegistrarListadoEnvioNovedades(nullptr);
+        CobranzasTest::TearDown();
+    }
+};
+
+} // namespace
+
+TEST_F(ListadosCobranza, ElListadoDeControlAcumulaPorSocioYSeImprimeDesdeElProcesador)
+{
+    const QDate hoy = QDate::currentDate();
+    const QString periodo = TPeriodo(hoy).Texto();
+    const QString banco = Banco(PROCESADOR_COBRANZA_GALICIA);
+    const QString a = Socio(), b = Socio();
+    Ejecutar("update socios set legajo='37' where id_analitica='" + a + "'");
+    auto p = Procesador(PROCESADOR_COBRANZA_GALICIA, banco, hoy, periodo);
+    ASSERT_TRUE(Generar(*p, {{a, 10000, hoy, 1}, {a, 5000, hoy, 2}, {b, 7000, hoy, 1}}));
+    const QString orden = Valor1("select max(id_comprob) from comprobantes where "
+                                 "id_tipo_comprob='" +
+                                 Def("TCOM_OCOBRANZA") + "' and id_analitica='" + banco + "'");
+
+    TListadoControlEnvio l(*mutual, orden, Def("TANA_BANCO"), banco);
+    l.Preparar();
+    ASSERT_EQ(l.Filas().size(), 3u);
+    EXPECT_EQ(l.Filas()[0].codigo, a);
+    EXPECT_EQ(l.Filas()[0].legajo, "0037");
+    EXPECT_EQ(l.Filas()[0].acumulado, "");
+    EXPECT_EQ(l.Filas()[1].acumulado, "150.00");
+    EXPECT_EQ(l.Filas()[2].acumulado, "70.00");
+    EXPECT_EQ(l.Total().Texto(2), "220.00");
+    EXPECT_EQ(l.Destino(), "Banco " + banco);
+
+    // Command 100 of the processor prints it on the default printer.
+    Informes::TSalidaMemoria salida;
+    Informes::TSalidaInstalada instalada(salida);
+    auto q = Procesador(PROCESADOR_COBRANZA_GALICIA, banco, hoy, periodo);
+    q->EjecutarComando({TProcesadorCobranza::ComandoListadoControl, {}, {}}, {orden});
+    ASSERT_EQ(salida.impresos.size(), 1u);
+    const QString volcado = salida.impresos[0].Volcar();
+    for (const QString &texto :
+         {QStringLiteral("ORBELIA"),
+          "Listado de Control de Envío del Período: " + PeriodoAMesAnio(periodo),
+          QStringLiteral("0037"), QStringLiteral("150.00"), QStringLiteral("220.00"),
+          QStringLiteral("Hoja 1 de 1"), "Banco " + banco})
+        EXPECT_TRUE(volcado.contains(texto)) << texto.toStdString();
+}
+
+TEST_F(ListadosCobranza, ElListadoDeEnvioDeDependenciaNombraElMesYNumeraLasFilas)
+{
+    EXPECT_EQ(TListadoEnvioGarrahan::MesAnio("200503"), "MARZO/2005");
+    EXPECT_EQ(TListadoEnvioGarrahan::MesAnio("200512"), "DICIEMBRE/2005");
+    for (auto [legajo, esperado] : std::vector<std::pair<QString, QString>>{
+             {"37", "0037"}, {"12345", "12345"}, {"", "0000"}, {"A1", "0000"}})
+        EXPECT_EQ(TListadoOrdenCobranza::Legajo(legajo), esperado) << legajo.toStdString();
+
+    const QDate hoy = QDate::currentDate();
+    const QString banco = Banco(PROCESADOR_COBRANZA_GALICIA);
+    const QString a = Socio(), b = Socio();
+    auto p = Procesador(PROCESADOR_COBRANZA_GALICIA, banco, hoy, "200503");
+    ASSERT_TRUE(Generar(*p, {{a, 10000, hoy}, {b, 2500, hoy}}));
+    const QString orden = Valor1("select max(id_comprob) from comprobantes where "
+                                 "id_tipo_comprob='" +
+                                 Def("TCOM_OCOBRANZA") + "' and id_analitica='" + banco + "'");
+    Ejecutar("update comprobantes set periodo='200503' where id_comprob='" + orden + "'");
+    TListadoEnvioGarrahan l(*mutual, orden, Def("TANA_BANCO"), banco);
+    l.Preparar();
+    const QString volcado = l.Informe().Componer().Volcar();
+    for (const QString &texto : {QStringLiteral("MARZO/2005"), QStringLiteral("Presidente"),
+                                 QStringLiteral("125.00"), QStringLiteral("Hoja 1 de 1")})
+        EXPECT_TRUE(volcado.contains(texto)) << texto.toStdString();
+}
+
+TEST_F(ListadosCobranza, ImportesAdHocCodigoYAprobadoDeUnSocio)
+{
+    TServicioListadosCobranza s(*mutual);
+    const QString a = Socio();
+    using A = std::array<Currency, 3>;
+    EXPECT_EQ(s.ImportesAdHoc(a), (A{}));
+    s.GuardarImportesAdHoc(a, {Currency::DesdeCentavos(1050), {}, Currency::DesdeCentavos(3)});
+    // Saving again replaces the member's row: never a second one.
+    s.GuardarImportesAdHoc(a, {Currency::DesdeCentavos(2000), {}, Currency::DesdeCentavos(7)});
+    EXPECT_EQ(s.ImportesAdHoc(a),
+              (A{Currency::DesdeCentavos(2000), {}, Currency::DesdeCentavos(7)}));
+    EXPECT_EQ(Valor1("select concat(count(*),' ',ifnull(importe2,'NULL')) from importes_ad_hoc "
+                     "where id_socio='" +
+                     a + "'"),
+              "1 NULL");
+    s.GuardarCodigoCobranza(a, "X1");
+    EXPECT_EQ(s.CodigoCobranzaSocio(a), "X1");
+    s.GuardarCodigoCobranza(a, "");
+    EXPECT_EQ(
+        Valor1("select ifnull(codigo_cobranza,'NULL') from socios where id_analitica='" + a + "'"),
+        "NULL");
+    s.GuardarAprobado(a, Currency::DesdeCentavos(123456));
+    EXPECT_EQ(Valor1("select aprobado from socios where id_analitica='" + a + "'"), "1234.56");
+}
+
+TEST_F(ListadosCobranza, CantidadesDeRegistrosDeUnBanco)
+{
+    const QDate hoy = QDate::currentDate();
+    const QString periodo = TPeriodo(hoy).Texto();
+    const QString banco = Banco(PROCESADOR_COBRANZA_GALICIA);
+    const QString a = Socio(), b = Socio(), c = Socio();
+    auto p = Procesador(PROCESADOR_COBRANZA_GALICIA, banco, hoy, periodo);
+    ASSERT_TRUE(Generar(*p, {{a, 10000, hoy}, {b, 2500, hoy}, {c, 3000, hoy}}));
+    EscribirArchivo(ArchivoRespuesta(banco),
+                    RespuestaGalicia(LeerArchivo(ArchivoEnvio(banco)), {{}, "R10", {}}));
+    auto q = Procesador(PROCESADOR_COBRANZA_GALICIA, banco, hoy, periodo);
+    ASSERT_EQ(Cargar(*q).size(), 3);
+    q->GrabarCobranza(true);
+    const auto r =
+        TServicioListadosCobranza(*mutual).ContarRegistrosBanco(Def("TANA_BANCO"), banco, periodo);
+    EXPECT_EQ(r.enviados, 3);
+    EXPECT_EQ(r.aceptados, 2);
+    EXPECT_EQ(r.rechazados, 1);
+}
