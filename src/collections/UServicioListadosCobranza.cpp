@@ -1,5 +1,8 @@
 #include "collections/UServicioListadosCobranza.h"
 
+#include "collections/UServicioCierres.h"
+#include "loans/UServicioPrestamos.h"
+
 namespace {
 
 Currency ImporteDe(const cRecSet *r, const QString &columna)
@@ -17,6 +20,35 @@ QString ImporteONulo(Currency importe)
 {
     return importe == Currency() ? QStringLiteral("NULL") : importe.Texto(2);
 }
+
+// Drops the listing's temporary tables when the scope is left, also after a failure.
+class TTablasTemporales
+{
+public:
+    TTablasTemporales(CMutual &m, QStringList nombres) : m_m(m), m_nombres(std::move(nombres))
+    {
+        Borrar();
+    }
+    ~TTablasTemporales()
+    {
+        try {
+            Borrar();
+        } catch (...) {
+            // The failure that left the scope is the one to report.
+        }
+    }
+    TTablasTemporales(const TTablasTemporales &) = delete;
+    TTablasTemporales &operator=(const TTablasTemporales &) = delete;
+
+private:
+    void Borrar()
+    {
+        for (const QString &n : m_nombres)
+            m_m.Ejecutar(QStringLiteral("DROP TEMPORARY TABLE IF EXISTS ") + n);
+    }
+    CMutual &m_m;
+    QStringList m_nombres;
+};
 
 } // namespace
 
@@ -158,4 +190,153 @@ void TServicioListadosCobranza::GuardarAprobado(const QString &idSocio, Currency
 {
     m.Ejecutar(QStringLiteral("update socios set aprobado = ") + importe.Texto(2) +
                QStringLiteral(" where id_analitica=") + m.Q(idSocio));
+}
+
+QString TServicioListadosCobranza::CondicionFiltro(unsigned bit)
+{
+    switch (bit) {
+    case CobranzasNormales:
+        return QStringLiteral("((round(envio_real_cobranza,2) >= round(deuda_real_mes,2)) and "
+                              "(round(total_cobrado,2) > 0.00) and (round(total_cobrado,2) >= "
+                              "round(total_rechazado,2)))");
+    case DebitosRechazados:
+        return QStringLiteral("((round(envio_real_cobranza,2) > 0.00) and (round(total_cobrado,2) "
+                              "= 0.00) and (round(total_rechazado,2) = "
+                              "(round(envio_real_cobranza,2))))");
+    case RechazadoMayorACobrado:
+        return QStringLiteral("((envio_real_cobranza >= deuda_real_mes) and "
+                              "(round(total_cobrado,2) > 0.00) and (round(total_cobrado,2) < "
+                              "round(total_rechazado,2)))");
+    case DebitoEnviadoMenorADeuda:
+        return QStringLiteral("((round(envio_real_cobranza,2) < round(deuda_real_mes,2)))");
+    case SaldoACobSociosUnicamente:
+        return QStringLiteral("((round(saldo_a_cobrar_socios,2) <> 0.00) and "
+                              "(round(saldo_carga_anticipada,2) = 0.00))");
+    case SaldoCargaAnticipadaUnicamente:
+        return QStringLiteral("((round(saldo_a_cobrar_socios,2) = 0.00) and "
+                              "(round(saldo_carga_anticipada,2) <> 0.00))");
+    case SaldoACobrarSociosYCargaAnticipada:
+        return QStringLiteral("((round(saldo_a_cobrar_socios,2) <> 0.00) or "
+                              "(round(saldo_carga_anticipada,2) <> 0.00))");
+    case FaltaInformacionBanco:
+        return QStringLiteral("(round(round(total_cobrado,2) + round(total_rechazado,2),2) <  "
+                              "round(envio_real_cobranza,2))");
+    default:
+        return QStringLiteral("0");
+    }
+}
+
+PRecSet TServicioListadosCobranza::InformacionCobranza(const QString &idDependencia,
+                                                       const QString &periodo, unsigned filtros)
+{
+    const QString tipoSocio = m.Q(m.Definicion(QStringLiteral("TANA_SOCIO")));
+    const QString deuda = m.Q(m.Definicion(QStringLiteral("CC_DPRESTAMO")));
+    const QString orden = m.Q(m.Definicion(QStringLiteral("TCOM_OCOBRANZA")));
+    const QString aCobrar = m.Q(m.Definicion(QStringLiteral("CC_ACOBSOCIOS")));
+    const QString carga = m.Q(m.Definicion(QStringLiteral("CC_CARGANTCOB")));
+    const QString cobranza = m.Q(m.Definicion(QStringLiteral("TCOM_COBRANZA")));
+    const QString rechazo = m.Q(m.Definicion(QStringLiteral("TCOM_COBRECH")));
+    const QString cierre = m.Q(m.Definicion(QStringLiteral("TCOM_CCOBRANZA")));
+    const QString tipoCarga = m.Q(m.Definicion(QStringLiteral("TCOM_CARGANTCOB")));
+
+    QDate envio;
+    {
+        auto corte = TServicioCierres(m).CorteDependencia(idDependencia, periodo);
+        if (!corte)
+            throw EMutualError(
+                QStringLiteral("La dependencia no está en condiciones para generar el detalle"));
+        const QString texto = Valor(corte.get(), QStringLiteral("envio_info"));
+        envio = texto.isEmpty() ? FechaTentativaDependencia(m, idDependencia, periodo,
+                                                            TipoFechaTentativa::Envio)
+                                : m.TextoAFecha(texto);
+    }
+
+    TTablasTemporales temporales(
+        m, {QStringLiteral("info_cobranza"), QStringLiteral("info_cobranza_parciales")});
+    m.Ejecutar(QStringLiteral(
+        "CREATE TEMPORARY TABLE info_cobranza( id_socio varchar( 8 ) NOT NULL PRIMARY KEY , "
+        "deuda_real_mes decimal( 12, 2 ) NOT NULL default 0.00, envio_real_cobranza decimal( 12, "
+        "2 ) NOT NULL default 0.00, saldo_a_cobrar_socios decimal( 12, 2 ) NOT NULL default "
+        "0.00, saldo_carga_anticipada decimal( 12, 2 ) NOT NULL default 0.00, total_cobrado "
+        "decimal( 12, 2 ) NOT NULL default 0.00, total_rechazado decimal( 12, 2 ) NOT NULL "
+        "default 0.00, falta_info char(1) NULL default NULL ) ENGINE=InnoDB"));
+    m.Ejecutar(QStringLiteral("CREATE TEMPORARY TABLE info_cobranza_parciales ( id_socio "
+                              "varchar(8) NOT NULL PRIMARY KEY, importe decimal(12,2) NOT NULL "
+                              "default 0.00 ) ENGINE=InnoDB"));
+    m.Ejecutar(QStringLiteral("insert into info_cobranza select "
+                              "id_analitica,0.00,0.00,0.00,0.00,0.00,0.00,NULL from socios where "
+                              "(iddependencia=") +
+               m.Q(idDependencia) + QStringLiteral(") and (fecha_baja is null)"));
+
+    const QString desde = QStringLiteral(" from asientos a join info_cobranza ic on "
+                                         "(ic.id_socio=a.id_analitica and a.id_tipo_analitica=") +
+                          tipoSocio + QStringLiteral(") ");
+    const QString noDepurado = m.CondBooleana(QStringLiteral("a.depurado"), false);
+    const QString dMenosH = QStringLiteral("sum(if(a.debe_haber='D',a.importe,-a.importe))");
+    auto columna = [&](const QString &nombre, const QString &suma, const QString &resto) {
+        m.Ejecutar(QStringLiteral("insert into info_cobranza_parciales select ic.id_socio, ") +
+                   suma + desde + resto + QStringLiteral(" group by ic.id_socio"));
+        m.Ejecutar(QStringLiteral("update info_cobranza ic, info_cobranza_parciales icp set ic.") +
+                   nombre + QStringLiteral("=icp.importe where (ic.id_socio=icp.id_socio)"));
+        m.Ejecutar(QStringLiteral("truncate info_cobranza_parciales"));
+    };
+    columna(QStringLiteral("deuda_real_mes"), dMenosH,
+            QStringLiteral("left join asientos b on (a.apl_comprob=b.comprob_derivado and "
+                           "a.apl_cuota=b.cuota and a.id_tipo_analitica=b.id_tipo_analitica and "
+                           "a.id_analitica=b.id_analitica and "
+                           "a.id_cuenta_contable=b.id_cuenta_contable)  where "
+                           "a.id_cuenta_contable=") +
+                deuda + QStringLiteral(" and ") +
+                m.CondPeriodoHasta(QStringLiteral("b.f_aplicacion"), periodo) +
+                QStringLiteral(" and ") + noDepurado + QStringLiteral(" and ") +
+                m.CondBooleana(QStringLiteral("b.depurado"), false) +
+                QStringLiteral(" and (a.debe_haber='D' or a.f_aplicacion < ") +
+                m.Q(m.FechaSQL(envio)) +
+                QStringLiteral(") and b.apl_comprob=b.comprob_derivado and b.apl_cuota=b.cuota"));
+    columna(QStringLiteral("envio_real_cobranza"), QStringLiteral("sum(a.importe)"),
+            QStringLiteral("join comprobantes c on (a.comprob_origen=c.id_comprob) where "
+                           "c.id_tipo_comprob=") +
+                orden + QStringLiteral(" and c.periodo=") + m.Q(periodo) +
+                QStringLiteral(" and a.id_cuenta_contable=") + aCobrar + QStringLiteral(" and ") +
+                noDepurado + QStringLiteral(" and a.debe_haber='H'"));
+    columna(QStringLiteral("saldo_a_cobrar_socios"), dMenosH,
+            QStringLiteral("join comprobantes c on (a.comprob_origen=c.id_comprob) where "
+                           "a.id_cuenta_contable=") +
+                aCobrar + QStringLiteral(" and ") + noDepurado +
+                QStringLiteral(" and c.id_tipo_comprob in (") + orden + QLatin1Char(',') +
+                cobranza + QLatin1Char(',') + tipoCarga + QStringLiteral(") and c.periodo=") +
+                m.Q(periodo));
+    // This period's closing does not count.
+    columna(QStringLiteral("saldo_carga_anticipada"), dMenosH,
+            QStringLiteral("join comprobantes c on (a.comprob_origen=c.id_comprob) where "
+                           "a.id_cuenta_contable=") +
+                carga + QStringLiteral(" and ") + noDepurado +
+                QStringLiteral(" and (c.id_tipo_comprob<>") + cierre + QStringLiteral(" or ") +
+                m.CondFueraDePeriodo(QStringLiteral("c.fecha_contable"), periodo) +
+                QStringLiteral(")"));
+    columna(QStringLiteral("total_cobrado"), QStringLiteral("sum(a.importe)"),
+            QStringLiteral("join comprobantes c on (a.comprob_derivado=c.id_comprob) where "
+                           "c.id_tipo_comprob=") +
+                cobranza + QStringLiteral(" and ") +
+                m.CondEnPeriodo(QStringLiteral("c.fecha_contable"), periodo) +
+                QStringLiteral(" and a.id_cuenta_contable in (") + aCobrar + QLatin1Char(',') +
+                carga + QStringLiteral(") and ") + noDepurado);
+    columna(QStringLiteral("total_rechazado"), dMenosH,
+            QStringLiteral("join comprobantes c on (a.comprob_derivado=c.id_comprob) where "
+                           "c.id_tipo_comprob in (") +
+                rechazo + QLatin1Char(',') + cierre + QStringLiteral(") and c.periodo=") +
+                m.Q(periodo) + QStringLiteral(" and a.id_cuenta_contable in (") + aCobrar +
+                QLatin1Char(',') + carga + QStringLiteral(") and ") + noDepurado);
+
+    m.Ejecutar(QStringLiteral("update info_cobranza set falta_info='*' where ") +
+               ((filtros & FaltaInformacionBanco) ? CondicionFiltro(FaltaInformacionBanco)
+                                                  : QStringLiteral("0")));
+    QStringList condiciones;
+    for (unsigned bit : {1u, 2u, 4u, 8u, 128u, 16u, 32u, 64u})
+        condiciones << ((filtros & bit) ? CondicionFiltro(bit) : QStringLiteral("0"));
+    return m.Consultar(QStringLiteral("select s.descripcion, ic.* from socios s join "
+                                      "info_cobranza ic  on (s.id_analitica=ic.id_socio)  where "
+                                      "0 or ") +
+                       condiciones.join(QStringLiteral(" or ")) +
+                       QStringLiteral(" order by s.descripcion asc"));
 }

@@ -19,6 +19,25 @@ public:
     // The rejected amounts of the employer's members in two periods, by member and period.
     PRecSet RechazosPeriodos(const QString &periodo1, const QString &periodo2,
                              const QString &idDependencia);
+    // Filter bits of InformacionCobranza: which members the collection listing shows.
+    enum TFiltroCobranza : unsigned {
+        CobranzasNormales = 1,
+        DebitosRechazados = 2,
+        RechazadoMayorACobrado = 4,
+        DebitoEnviadoMenorADeuda = 8,
+        SaldoACobSociosUnicamente = 16,
+        SaldoCargaAnticipadaUnicamente = 32,
+        SaldoACobrarSociosYCargaAnticipada = 64,
+        FaltaInformacionBanco = 128,
+    };
+    // Per active member of the employer, what the period's cycle left: the month's real debt,
+    // what was sent, the balances of the order lines and of the advance loads, what was
+    // collected and rejected; "*" in falta_info when the bank's answer fell short of what was
+    // sent (with that bit). Only the members some set bit asks for, by name.
+    PRecSet InformacionCobranza(const QString &idDependencia, const QString &periodo,
+                                unsigned filtros);
+    static QString CondicionFiltro(unsigned bit);
+
     bool ExisteCierreCobranza(const QString &idDependencia, const QString &periodo);
 
     struct TRegistrosBanco

@@ -24,6 +24,15 @@ protected:
         TProcesadorCobranzaDependencia::RegistrarListadoEnvioNovedades(nullptr);
         CobranzasTest::TearDown();
     }
+    static QString Error(const std::function<void()> &f)
+    {
+        try {
+            f();
+        } catch (const Exception &e) {
+            return e.Mensaje();
+        }
+        return {};
+    }
 };
 
 } // namespace
@@ -135,4 +144,51 @@ TEST_F(ListadosCobranza, CantidadesDeRegistrosDeUnBanco)
     EXPECT_EQ(r.enviados, 3);
     EXPECT_EQ(r.aceptados, 2);
     EXPECT_EQ(r.rechazados, 1);
+}
+
+TEST_F(ListadosCobranza, InformacionDeCobranzaDeUnaDependencia)
+{
+    const QDate hoy = QDate::currentDate();
+    const QString periodo = TPeriodo(hoy).Texto();
+    const QString dep = QStringLiteral("008%1").arg(++s_siguiente, 5, 10, QLatin1Char('0'));
+    Ejecutar("insert into dependen (id_analitica, descripcion) values ('" + dep + "','Dep')");
+    const QString cobrado = Socio(), sinRespuesta = Socio(), sinMovimientos = Socio();
+    for (const QString &s : {cobrado, sinRespuesta, sinMovimientos})
+        Ejecutar("update socios set iddependencia='" + dep + "' where id_analitica='" + s + "'");
+    TServicioListadosCobranza servicio(*mutual);
+    using F = TServicioListadosCobranza;
+    EXPECT_EQ(Error([&] { servicio.InformacionCobranza(dep, periodo, F::FaltaInformacionBanco); }),
+              "La dependencia no está en condiciones para generar el detalle");
+    Ejecutar("insert into cortes_dependencias (id_dependen, periodo, envio_info) values ('" + dep +
+             "','" + periodo + "','" + hoy.toString("yyyy-MM-dd") + "')");
+
+    // One bank debits its member; the other's answer has not arrived.
+    const QString banco1 = Banco(PROCESADOR_COBRANZA_GALICIA);
+    const QString banco2 = Banco(PROCESADOR_COBRANZA_GALICIA);
+    auto p1 = Procesador(PROCESADOR_COBRANZA_GALICIA, banco1, hoy, periodo);
+    ASSERT_TRUE(Generar(*p1, {{cobrado, 10000, hoy}}));
+    auto p2 = Procesador(PROCESADOR_COBRANZA_GALICIA, banco2, hoy, periodo);
+    ASSERT_TRUE(Generar(*p2, {{sinRespuesta, 8000, hoy}}));
+    EscribirArchivo(ArchivoRespuesta(banco1),
+                    RespuestaGalicia(LeerArchivo(ArchivoEnvio(banco1)), {{}}));
+    auto q = Procesador(PROCESADOR_COBRANZA_GALICIA, banco1, hoy, periodo);
+    ASSERT_EQ(Cargar(*q).size(), 1);
+    q->GrabarCobranza(true);
+
+    auto filas = [&](unsigned filtros) {
+        QStringList l;
+        auto r = servicio.InformacionCobranza(dep, periodo, filtros);
+        for (const cRecSet *x = r.get(); x; x = x->Siguiente())
+            l << x->Valor("id_socio") + " " + x->Valor("envio_real_cobranza") + " " +
+                     x->Valor("total_cobrado") + " " + x->Valor("falta_info");
+        return l;
+    };
+    // Only bit 128: the member whose answer is missing, marked.
+    EXPECT_EQ(filas(F::FaltaInformacionBanco), QStringList{sinRespuesta + " 80.00 0.00 *"});
+    EXPECT_EQ(filas(F::CobranzasNormales), QStringList{cobrado + " 100.00 100.00 "});
+    // Members without movements are listed only by conditions zeros satisfy.
+    EXPECT_EQ(filas(F::DebitosRechazados), QStringList{});
+    EXPECT_EQ(filas(0), QStringList{});
+    // A call leaves no temporary table behind for the next one.
+    EXPECT_NO_THROW(filas(F::FaltaInformacionBanco));
 }
