@@ -3,6 +3,7 @@
 #include "collections/UListadosCobranza.h"
 #include "collections/UProcesadorCobranza.h"
 #include "collections/fABMCodigosRetorno.h"
+#include "collections/fCargaAnticipadaCobranza.h"
 #include "collections/fCobranza.h"
 #include "collections/fCortesPorDependencia.h"
 #include "collections/fOrdCobranza.h"
@@ -16,6 +17,9 @@ void RegistrarCobranzas()
     TRegistroForms::Registrar(
         QStringLiteral("TfrmABMCodigosRetorno"),
         [](QWidget *ventana) -> TNewForm * { return new TfrmABMCodigosRetorno(ventana); });
+    TRegistroForms::Registrar(
+        QStringLiteral("TfrmCargaAnticipadaCobranza"),
+        [](QWidget *ventana) -> TNewForm * { return new TfrmCargaAnticipadaCobranza(ventana); });
     TRegistroForms::Registrar(
         QStringLiteral("TfrmOrdCobranza"),
         [](QWidget *ventana) -> TNewForm * { return new TfrmOrdCobranza(ventana); });
