@@ -7,6 +7,7 @@
 #include "collections/fCobranza.h"
 #include "collections/fCortesPorDependencia.h"
 #include "collections/fOrdCobranza.h"
+#include "collections/fTotalesRegistros.h"
 #include "ui/URegistroForms.h"
 
 void RegistrarCobranzas()
@@ -20,6 +21,9 @@ void RegistrarCobranzas()
     TRegistroForms::Registrar(
         QStringLiteral("TfrmCargaAnticipadaCobranza"),
         [](QWidget *ventana) -> TNewForm * { return new TfrmCargaAnticipadaCobranza(ventana); });
+    TRegistroForms::Registrar(
+        QStringLiteral("TfrmTotalesRegistros"),
+        [](QWidget *ventana) -> TNewForm * { return new TfrmTotalesRegistros(ventana); });
     TRegistroForms::Registrar(
         QStringLiteral("TfrmOrdCobranza"),
         [](QWidget *ventana) -> TNewForm * { return new TfrmOrdCobranza(ventana); });

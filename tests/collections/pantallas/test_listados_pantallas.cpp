@@ -1,28 +1,32 @@
-// "Carga Anticipada de Cobranza" on the offscreen platform: the screen opens on the active
-// member, lists another member's pending order lines, saves the chosen ones and goes back to
-// the active member, and leaving reminds which member is still active.
+// "Carga Anticipada de Cobranza" and "Cantidades de Registros" on the offscreen platform. The
+// advance load opens on the active member, lists another member's pending order lines, saves
+// the chosen ones and goes back to the active member, and leaving reminds which member is
+// still active; the counts are those of the chosen bank.
 #include "FixtureCobranzas.h"
 #include "common/DialogosGuionados.h"
 #include "common/Pantallas.h"
 
 #include "collections/fCargaAnticipadaCobranza.h"
+#include "collections/fTotalesRegistros.h"
 #include "core/uPeriodo.h"
 #include "members/USocio.h"
 #include "members/USocioActivo.h"
 #include "members/frBusquedaSocio.h"
 
+#include <QComboBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QTreeWidget>
 
 namespace {
 
-class PantallaCargaAnticipada : public CobranzasTest
+class PantallasListados : public CobranzasTest
 {
 };
 
 } // namespace
 
-TEST_F(PantallaCargaAnticipada, GrabaLasLineasElegidasYVuelveAlSocioActivo)
+TEST_F(PantallasListados, GrabaLasLineasElegidasYVuelveAlSocioActivo)
 {
     const QDate hoy = QDate::currentDate();
     const QString periodo = TPeriodo(hoy).Texto();
@@ -81,4 +85,35 @@ TEST_F(PantallaCargaAnticipada, GrabaLasLineasElegidasYVuelveAlSocioActivo)
     EXPECT_EQ(Guion().Ultimo()->texto,
               "Recuerde que no cambió el Socio Activo, que continua siendo SOCIO, " + activo);
     SocioActivoDe(*mutual).Asignar(nullptr);
+}
+
+TEST_F(PantallasListados, CantidadesDeRegistrosDelBancoElegido)
+{
+    const QDate hoy = QDate::currentDate();
+    const QString periodo = TPeriodo(hoy).Texto();
+    const QString banco = Banco(PROCESADOR_COBRANZA_GALICIA);
+    const QString a = Socio(), b = Socio();
+    auto p = Procesador(PROCESADOR_COBRANZA_GALICIA, banco, hoy, periodo);
+    ASSERT_TRUE(Generar(*p, {{a, 10000, hoy}, {b, 2500, hoy}}));
+    EscribirArchivo(ArchivoRespuesta(banco),
+                    RespuestaGalicia(LeerArchivo(ArchivoEnvio(banco)), {{}, "R10"}));
+    auto q = Procesador(PROCESADOR_COBRANZA_GALICIA, banco, hoy, periodo);
+    ASSERT_EQ(Cargar(*q).size(), 2);
+    q->GrabarCobranza(true);
+
+    TfrmTotalesRegistros form;
+    form.AsignarMutual(mutual.get());
+    ASSERT_TRUE(form.Preparar({}));
+    EXPECT_FALSE(form.btnCalcular->isEnabled());
+    const int i = form.cbBanco->findData(banco);
+    ASSERT_GE(i, 0);
+    form.cbBanco->setCurrentIndex(i);
+    ASSERT_TRUE(form.btnCalcular->isEnabled());
+    form.btnCalcular->click();
+    EXPECT_EQ(form.lblEnviados->text(), "Enviados: 2");
+    EXPECT_EQ(form.lblAceptados->text(), "Aceptados: 1");
+    EXPECT_EQ(form.lblRechazados->text(), "Rechazados: 1");
+    // Another bank clears the figures.
+    form.cbBanco->setCurrentIndex(-1);
+    EXPECT_EQ(form.lblEnviados->text(), "Enviados:");
 }
