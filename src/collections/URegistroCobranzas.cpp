@@ -5,6 +5,7 @@
 #include "collections/fABMCodigosRetorno.h"
 #include "collections/fCargaAnticipadaCobranza.h"
 #include "collections/fCobranza.h"
+#include "collections/fCodigosEnvioInformacion.h"
 #include "collections/fCortesPorDependencia.h"
 #include "collections/fOrdCobranza.h"
 #include "collections/fTotalesRegistros.h"
@@ -24,6 +25,9 @@ void RegistrarCobranzas()
     TRegistroForms::Registrar(
         QStringLiteral("TfrmTotalesRegistros"),
         [](QWidget *ventana) -> TNewForm * { return new TfrmTotalesRegistros(ventana); });
+    TRegistroForms::Registrar(
+        QStringLiteral("TfrmCodigosEnvioInformacion"),
+        [](QWidget *ventana) -> TNewForm * { return new TfrmCodigosEnvioInformacion(ventana); });
     TRegistroForms::Registrar(
         QStringLiteral("TfrmOrdCobranza"),
         [](QWidget *ventana) -> TNewForm * { return new TfrmOrdCobranza(ventana); });

@@ -7,6 +7,7 @@
 #include "common/Pantallas.h"
 
 #include "collections/fCargaAnticipadaCobranza.h"
+#include "collections/fCodigosEnvioInformacion.h"
 #include "collections/fTotalesRegistros.h"
 #include "core/uPeriodo.h"
 #include "members/USocio.h"
@@ -16,6 +17,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTreeWidget>
 
 namespace {
@@ -116,4 +118,49 @@ TEST_F(PantallasListados, CantidadesDeRegistrosDelBancoElegido)
     // Another bank clears the figures.
     form.cbBanco->setCurrentIndex(-1);
     EXPECT_EQ(form.lblEnviados->text(), "Enviados:");
+}
+
+TEST_F(PantallasListados, CodigosEImportesDeLosSociosDeUnaDependencia)
+{
+    const QString dep = QStringLiteral("008%1").arg(++s_siguiente, 5, 10, QLatin1Char('0'));
+    Ejecutar("insert into dependen (id_analitica, descripcion) values ('" + dep + "','Dep " + dep +
+             "')");
+    const QString a = Socio();
+    Ejecutar("update socios set iddependencia='" + dep + "', aprobado=10.00 where id_analitica='" +
+             a + "'");
+    TfrmCodigosEnvioInformacion form;
+    form.AsignarMutual(mutual.get());
+    ASSERT_TRUE(form.Preparar({}));
+    EXPECT_FALSE(form.btnBuscar->isEnabled());
+    form.cbDependencia->setCurrentIndex(form.cbDependencia->findData(dep));
+    form.btnBuscar->click();
+    ASSERT_EQ(form.sgSocios->rowCount(), 1);
+    EXPECT_EQ(form.sgSocios->item(0, 0)->text(), a);
+    EXPECT_EQ(form.sgSocios->item(0, 3)->text(), "0.00");
+
+    // An amount is kept as its absolute value; text that is no number leaves the row alone.
+    Guion().Limpiar();
+    form.sgSocios->item(0, 3)->setText("-12.5");
+    form.sgSocios->item(0, 4)->setText("abc");
+    EXPECT_EQ(Guion().Textos(), QStringList{"El importe ingresado es inválido"});
+    EXPECT_EQ(form.sgSocios->item(0, 3)->text(), "12.50");
+    EXPECT_EQ(form.sgSocios->item(0, 4)->text(), "0.00");
+    form.sgSocios->item(0, 2)->setText("A1");
+    form.sgSocios->item(0, 6)->setText("25");
+    form.btnGrabar->click();
+    EXPECT_EQ(Guion().Ultimo()->texto, "Modificaciones grabadas");
+    EXPECT_EQ(Valor1("select concat(ifnull(s.codigo_cobranza,''),' ',i.importe1,' ',"
+                     "ifnull(i.importe2,'NULL'),' ',s.aprobado) from socios s join "
+                     "importes_ad_hoc i on (i.id_socio=s.id_analitica) where s.id_analitica='" +
+                     a + "'"),
+              "A1 12.50 NULL 25.00");
+
+    // Cancelling reads the code and amounts again and keeps the approved amount typed.
+    form.sgSocios->item(0, 2)->setText("B2");
+    form.sgSocios->item(0, 5)->setText("3");
+    form.sgSocios->item(0, 6)->setText("40");
+    form.btnCancelar->click();
+    EXPECT_EQ(form.sgSocios->item(0, 2)->text(), "A1");
+    EXPECT_EQ(form.sgSocios->item(0, 5)->text(), "0.00");
+    EXPECT_EQ(form.sgSocios->item(0, 6)->text(), "40.00");
 }
