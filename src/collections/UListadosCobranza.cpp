@@ -165,6 +165,112 @@ Informes::TInforme TListadoEnvioGarrahan::Informe() const
     return inf;
 }
 
+TListadoCobranza::TListadoCobranza(CMutual &mutual, QString idDependencia, QString periodo,
+                                   unsigned filtros)
+    : m(mutual), m_dependencia(std::move(idDependencia)), m_periodo(std::move(periodo)),
+      m_filtros(filtros)
+{
+}
+
+QStringList TListadoCobranza::Leyendas(unsigned filtros)
+{
+    using F = TServicioListadosCobranza;
+    const std::vector<std::pair<unsigned, QStringList>> leyendas = {
+        {F::CobranzasNormales, {QStringLiteral("Cobranzas normales")}},
+        {F::DebitosRechazados, {QStringLiteral("Todos los débitos rechazados")}},
+        {F::RechazadoMayorACobrado, {QStringLiteral("Importe rechazado mayor al cobrado")}},
+        {F::DebitoEnviadoMenorADeuda, {QStringLiteral("Débito enviado menor a deuda")}},
+        {F::SaldoACobSociosUnicamente, {QStringLiteral("Saldo en A Cobrar Socios")}},
+        {F::SaldoCargaAnticipadaUnicamente, {QStringLiteral("Saldo en Carga Anticipada")}},
+        {F::SaldoACobrarSociosYCargaAnticipada,
+         {QStringLiteral("Saldo en A Cobrar Socios"), QStringLiteral("Saldo en Carga Anticipada")}},
+        {F::FaltaInformacionBanco, {QStringLiteral("Falta información del banco")}},
+    };
+    QStringList l;
+    for (const auto &[bit, textos] : leyendas)
+        if (filtros & bit)
+            l << textos;
+    return l;
+}
+
+void TListadoCobranza::Preparar()
+{
+    static const char *const columnas[6] = {"deuda_real_mes",        "envio_real_cobranza",
+                                            "saldo_a_cobrar_socios", "saldo_carga_anticipada",
+                                            "total_cobrado",         "total_rechazado"};
+    m_filas.clear();
+    m_totales = {};
+    m_marcados = 0;
+    m_instalacion = m.DescripcionCliente();
+    m_descripcionDependencia =
+        m.ConsultarValor(QStringLiteral("select descripcion from dependen where id_analitica=") +
+                         m.Q(m_dependencia));
+    auto r = TServicioListadosCobranza(m).InformacionCobranza(m_dependencia, m_periodo, m_filtros);
+    for (const cRecSet *x = r.get(); x; x = x->Siguiente()) {
+        TFilaListadoCobranza f;
+        f.codigo = Valor(x, QStringLiteral("id_socio"));
+        f.nombre = Valor(x, QStringLiteral("descripcion"));
+        for (size_t k = 0; k < 6; ++k) {
+            const QString texto = Valor(x, QString::fromLatin1(columnas[k]));
+            const auto v = Currency::DesdeTexto(texto);
+            if (!v)
+                throw EMutualError(QStringLiteral("Importe inválido: '%1'").arg(texto));
+            f.importes[k] = *v;
+            m_totales[k] += *v;
+        }
+        f.faltaInfo = Valor(x, QStringLiteral("falta_info"));
+        if (f.faltaInfo == QStringLiteral("*"))
+            ++m_marcados;
+        m_filas.push_back(std::move(f));
+    }
+}
+
+Informes::TInforme TListadoCobranza::Informe() const
+{
+    static const char *const titulos[6] = {"Deuda",   "Enviado", "A Cobrar",
+                                           "C. Ant.", "Cobrado", "Rechazado"};
+    TInforme inf(QStringLiteral("LISTADO DE COBRANZA"));
+    const QStringList leyendas = Leyendas(m_filtros);
+    inf.EncabezadoPagina(40, [this, leyendas](TBanda &b, int, int) {
+        b.Texto(0, 0, 100, QStringLiteral("ORBELIA"), Arial(18, true));
+        if (!m_instalacion.isEmpty())
+            b.Texto(0, 8.5, 140, QStringLiteral("(%1)").arg(m_instalacion), Arial(10, false, true));
+        b.Texto(0, 14, b.Ancho(), QStringLiteral("LISTADO DE COBRANZA"), Arial(14, true),
+                Alineacion::Centro);
+        b.Texto(0, 21, 24, QStringLiteral("Dependencia:"), kColumna);
+        b.Texto(25, 21, 100, m_descripcionDependencia, kFila);
+        b.Texto(130, 21, 18, QStringLiteral("Período:"), kColumna);
+        b.Texto(149, 21, 30, PeriodoAMesAnio(m_periodo), kFila);
+        b.Texto(0, 26, 18, QStringLiteral("Muestra:"), kColumna);
+        b.TextoAjustado(19, 26, b.Ancho() - 19, leyendas.join(QStringLiteral(", ")), kFila);
+        b.Texto(0, 34, 16, QStringLiteral("Código"), kColumna);
+        b.Texto(17, 34, 50, QStringLiteral("Nombre"), kColumna);
+        for (int k = 0; k < 6; ++k)
+            b.Texto(68 + k * 20, 34, 19, QString::fromLatin1(titulos[k]), kColumna,
+                    Alineacion::Derecha);
+        b.Linea(0, 39, b.Ancho(), 39);
+    });
+    inf.Detalle(int(m_filas.size()), [this](TBanda &b, int i) {
+        const TFilaListadoCobranza &f = m_filas[size_t(i)];
+        b.Texto(0, 0, 16, f.codigo, kFila);
+        b.Texto(17, 0, 50, f.nombre, kFila);
+        for (size_t k = 0; k < 6; ++k)
+            b.Texto(68 + double(k) * 20, 0, 19, f.importes[k].Texto(2), kFila, Alineacion::Derecha);
+        b.Texto(189, 0, 4, f.faltaInfo, kFila);
+    });
+    inf.Resumen([this](TBanda &b) {
+        b.Linea(0, 1, b.Ancho(), 1);
+        b.Texto(0, 2, 66,
+                QStringLiteral("Socios: %1  Marcados: %2").arg(m_filas.size()).arg(m_marcados),
+                kColumna);
+        for (size_t k = 0; k < 6; ++k)
+            b.Texto(68 + double(k) * 20, 2, 19, m_totales[k].Texto(2), kColumna,
+                    Alineacion::Derecha);
+    });
+    inf.PiePagina(6, PieHoja);
+    return inf;
+}
+
 void RegistrarListadosCobranza()
 {
     TProcesadorCobranza::RegistrarListadoControlEnvio(

@@ -9,6 +9,8 @@
 #include "platform/UInforme.h"
 
 #include <QString>
+#include <QStringList>
+#include <array>
 #include <vector>
 
 struct TFilaListadoOrden
@@ -67,6 +69,39 @@ public:
     static QString MesAnio(const QString &periodo);
     QString Firmante = QStringLiteral("Presidente");
     QString NombreFirmante;
+};
+
+// The collection listing of an employer's period: one row per member that the chosen conditions
+// show, with the totals.
+struct TFilaListadoCobranza
+{
+    QString codigo;
+    QString nombre;
+    std::array<Currency, 6> importes; // debt, sent, to collect, advance load, collected, rejected
+    QString faltaInfo;
+};
+
+class TListadoCobranza
+{
+public:
+    TListadoCobranza(CMutual &mutual, QString idDependencia, QString periodo, unsigned filtros);
+    // Reads the rows (EMutualError when the employer is not ready for it).
+    void Preparar();
+    Informes::TInforme Informe() const;
+
+    const std::vector<TFilaListadoCobranza> &Filas() const { return m_filas; }
+    int Marcados() const { return m_marcados; }
+    const std::array<Currency, 6> &Totales() const { return m_totales; }
+    // The report captions of the set bits, listed under "Muestra:".
+    static QStringList Leyendas(unsigned filtros);
+
+private:
+    CMutual &m;
+    QString m_dependencia, m_descripcionDependencia, m_periodo, m_instalacion;
+    unsigned m_filtros;
+    std::vector<TFilaListadoCobranza> m_filas;
+    std::array<Currency, 6> m_totales{};
+    int m_marcados = 0;
 };
 
 // Installs both listings as the processors' print commands.

@@ -192,3 +192,35 @@ TEST_F(ListadosCobranza, InformacionDeCobranzaDeUnaDependencia)
     // A call leaves no temporary table behind for the next one.
     EXPECT_NO_THROW(filas(F::FaltaInformacionBanco));
 }
+
+TEST_F(ListadosCobranza, ListadoDeCobranzaDeUnaDependencia)
+{
+    using F = TServicioListadosCobranza;
+    EXPECT_EQ(
+        TListadoCobranza::Leyendas(F::SaldoACobrarSociosYCargaAnticipada | F::CobranzasNormales),
+        (QStringList{"Cobranzas normales", "Saldo en A Cobrar Socios",
+                     "Saldo en Carga Anticipada"}));
+    const QDate hoy = QDate::currentDate();
+    const QString periodo = TPeriodo(hoy).Texto();
+    const QString dep = QStringLiteral("008%1").arg(++s_siguiente, 5, 10, QLatin1Char('0'));
+    Ejecutar("insert into dependen (id_analitica, descripcion) values ('" + dep + "','Dep " + dep +
+             "')");
+    Ejecutar("insert into cortes_dependencias (id_dependen, periodo, envio_info) values ('" + dep +
+             "','" + periodo + "','" + hoy.toString("yyyy-MM-dd") + "')");
+    const QString a = Socio();
+    Ejecutar("update socios set iddependencia='" + dep + "' where id_analitica='" + a + "'");
+    const QString banco = Banco(PROCESADOR_COBRANZA_GALICIA);
+    auto p = Procesador(PROCESADOR_COBRANZA_GALICIA, banco, hoy, periodo);
+    ASSERT_TRUE(Generar(*p, {{a, 8000, hoy}}));
+
+    TListadoCobranza l(*mutual, dep, periodo, F::FaltaInformacionBanco);
+    l.Preparar();
+    ASSERT_EQ(l.Filas().size(), 1u);
+    EXPECT_EQ(l.Marcados(), 1);
+    EXPECT_EQ(l.Totales()[1].Texto(2), "80.00");
+    const QString volcado = l.Informe().Componer().Volcar();
+    for (const QString &texto :
+         {QStringLiteral("LISTADO DE COBRANZA"), QStringLiteral("Falta información del banco"),
+          PeriodoAMesAnio(periodo), QStringLiteral("80.00"), QStringLiteral("Hoja 1 de 1"), a})
+        EXPECT_TRUE(volcado.contains(texto)) << texto.toStdString();
+}
