@@ -7,6 +7,7 @@
 #include "collections/fCobranza.h"
 #include "collections/fCodigosEnvioInformacion.h"
 #include "collections/fCortesPorDependencia.h"
+#include "collections/fListadoCobranza.h"
 #include "collections/fOrdCobranza.h"
 #include "collections/fTotalesRegistros.h"
 #include "ui/URegistroForms.h"
@@ -28,6 +29,9 @@ void RegistrarCobranzas()
     TRegistroForms::Registrar(
         QStringLiteral("TfrmCodigosEnvioInformacion"),
         [](QWidget *ventana) -> TNewForm * { return new TfrmCodigosEnvioInformacion(ventana); });
+    TRegistroForms::Registrar(
+        QStringLiteral("TfrmListadoCobranza"),
+        [](QWidget *ventana) -> TNewForm * { return new TfrmListadoCobranza(ventana); });
     TRegistroForms::Registrar(
         QStringLiteral("TfrmOrdCobranza"),
         [](QWidget *ventana) -> TNewForm * { return new TfrmOrdCobranza(ventana); });

@@ -8,12 +8,16 @@
 
 #include "collections/fCargaAnticipadaCobranza.h"
 #include "collections/fCodigosEnvioInformacion.h"
+#include "collections/fListadoCobranza.h"
 #include "collections/fTotalesRegistros.h"
 #include "core/uPeriodo.h"
 #include "members/USocio.h"
 #include "members/USocioActivo.h"
 #include "members/frBusquedaSocio.h"
+#include "platform/USalidaInformes.h"
+#include "ui/UEditPeriodo.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
@@ -163,4 +167,53 @@ TEST_F(PantallasListados, CodigosEImportesDeLosSociosDeUnaDependencia)
     EXPECT_EQ(form.sgSocios->item(0, 2)->text(), "A1");
     EXPECT_EQ(form.sgSocios->item(0, 5)->text(), "0.00");
     EXPECT_EQ(form.sgSocios->item(0, 6)->text(), "40.00");
+}
+
+TEST_F(PantallasListados, ListadoDeCobranzaEnSegundoPlanoEImpreso)
+{
+    const QDate hoy = QDate::currentDate();
+    const QString periodo = TPeriodo(hoy).Texto();
+    const QString dep = QStringLiteral("008%1").arg(++s_siguiente, 5, 10, QLatin1Char('0'));
+    Ejecutar("insert into dependen (id_analitica, descripcion) values ('" + dep + "','Dep " + dep +
+             "')");
+    const QString a = Socio();
+    Ejecutar("update socios set iddependencia='" + dep + "' where id_analitica='" + a + "'");
+    const QString banco = Banco(PROCESADOR_COBRANZA_GALICIA);
+    auto p = Procesador(PROCESADOR_COBRANZA_GALICIA, banco, hoy, periodo);
+    ASSERT_TRUE(Generar(*p, {{a, 8000, hoy}}));
+
+    TfrmListadoCobranza form;
+    form.AsignarMutual(mutual.get());
+    ASSERT_TRUE(form.Preparar({}));
+    EXPECT_EQ(form.txtPeriodo->Periodo(), periodo);
+    EXPECT_FALSE(form.btnGenerar->isEnabled());
+    // The balance conditions exclude one another.
+    form.Casillas[4]->setChecked(true);
+    EXPECT_FALSE(form.Casillas[5]->isEnabled());
+    EXPECT_FALSE(form.Casillas[6]->isEnabled());
+    form.Casillas[4]->setChecked(false);
+    EXPECT_TRUE(form.Casillas[6]->isEnabled());
+    form.Casillas[7]->setChecked(true);
+    form.cbDependencia->setCurrentIndex(form.cbDependencia->findData(dep));
+    ASSERT_TRUE(form.btnGenerar->isEnabled());
+
+    Informes::TSalidaMemoria salida;
+    Informes::TSalidaInstalada instalada(salida);
+    Guion().Limpiar();
+    // Without the employer's mark for the period nothing is printed.
+    form.btnGenerar->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Guion().Textos(),
+              QStringList{"La dependencia no está en condiciones para generar el detalle"});
+    EXPECT_TRUE(salida.impresos.empty());
+    EXPECT_TRUE(form.btnGenerar->isEnabled());
+
+    Ejecutar("insert into cortes_dependencias (id_dependen, periodo, envio_info) values ('" + dep +
+             "','" + periodo + "','" + hoy.toString("yyyy-MM-dd") + "')");
+    form.btnGenerar->click();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(salida.impresos.size(), 1u);
+    const QString volcado = salida.impresos[0].Volcar();
+    EXPECT_TRUE(volcado.contains(a));
+    EXPECT_TRUE(volcado.contains("Marcados: 1"));
 }
