@@ -271,6 +271,83 @@ Informes::TInforme TListadoCobranza::Informe() const
     return inf;
 }
 
+TListadoRechazos::TListadoRechazos(CMutual &mutual, QString idDependencia, QString periodo1,
+                                   QString periodo2)
+    : m(mutual), m_dependencia(std::move(idDependencia)), m_periodo1(std::move(periodo1)),
+      m_periodo2(std::move(periodo2))
+{
+}
+
+void TListadoRechazos::Preparar()
+{
+    m_filas.clear();
+    m_instalacion = m.DescripcionCliente();
+    auto r = TServicioListadosCobranza(m).RechazosPeriodos(m_periodo1, m_periodo2, m_dependencia);
+    auto agregar = [](QStringList &motivos, const QString &motivo) {
+        if (!motivos.contains(motivo)) {
+            motivos << motivo;
+            motivos.sort();
+        }
+    };
+    for (const cRecSet *x = r.get(); x; x = x->Siguiente()) {
+        const QString codigo = Valor(x, QStringLiteral("id_analitica"));
+        if (m_filas.empty() || m_filas.back().codigo != codigo) {
+            TFilaListadoRechazos f;
+            f.codigo = codigo;
+            f.nombre = Valor(x, QStringLiteral("descripcion"));
+            m_filas.push_back(std::move(f));
+        }
+        TFilaListadoRechazos &f = m_filas.back();
+        const auto importe = Currency::DesdeTexto(Valor(x, QStringLiteral("importe")));
+        if (!importe)
+            throw EMutualError(
+                QStringLiteral("Importe inválido: '%1'").arg(Valor(x, QStringLiteral("importe"))));
+        const QString motivo = Valor(x, QStringLiteral("observaciones")).left(27);
+        if (Valor(x, QStringLiteral("periodo")) == m_periodo1) {
+            f.rechazoPeriodo1 += *importe;
+            agregar(f.motivos1, motivo);
+        } else {
+            f.rechazoPeriodo2 += *importe;
+            agregar(f.motivos2, motivo);
+        }
+    }
+}
+
+Informes::TInforme TListadoRechazos::Informe() const
+{
+    TInforme inf(QStringLiteral("LISTADO DE RECHAZOS"));
+    inf.EncabezadoPagina(34, [this](TBanda &b, int, int) {
+        b.Texto(0, 0, 100, QStringLiteral("ORBELIA"), Arial(18, true));
+        if (!m_instalacion.isEmpty())
+            b.Texto(0, 8.5, 140, QStringLiteral("(%1)").arg(m_instalacion), Arial(10, false, true));
+        b.Texto(0, 14, b.Ancho(), QStringLiteral("LISTADO DE RECHAZOS"), Arial(14, true),
+                Alineacion::Centro);
+        b.Texto(0, 21, b.Ancho(),
+                PeriodoAMesAnio(m_periodo1) + QStringLiteral(" Y ") + PeriodoAMesAnio(m_periodo2),
+                kFila, Alineacion::Centro);
+        b.Texto(0, 28, 20, QStringLiteral("Código"), kColumna);
+        b.Texto(22, 28, 80, QStringLiteral("Nombre"), kColumna);
+        b.Texto(104, 28, 40, QStringLiteral("Rechazado en ") + PeriodoAMesAnio(m_periodo1),
+                kColumna, Alineacion::Derecha);
+        b.Texto(148, 28, 40, QStringLiteral("Rechazado en ") + PeriodoAMesAnio(m_periodo2),
+                kColumna, Alineacion::Derecha);
+        b.Linea(0, 33, b.Ancho(), 33);
+    });
+    inf.Detalle(int(m_filas.size()), [this](TBanda &b, int i) {
+        const TFilaListadoRechazos &f = m_filas[size_t(i)];
+        b.Texto(0, 0, 20, f.codigo, kFila);
+        b.Texto(22, 0, 80, f.nombre, kFila);
+        b.Texto(104, 0, 40, f.rechazoPeriodo1.Texto(2), kFila, Alineacion::Derecha);
+        b.Texto(148, 0, 40, f.rechazoPeriodo2.Texto(2), kFila, Alineacion::Derecha);
+        b.Lista(22, 5, 80, int(f.motivos1.size()),
+                [&f](TBanda &l, int k) { l.Texto(0, 0, 80, f.motivos1[k], kFila); });
+        b.Lista(104, 5, 84, int(f.motivos2.size()),
+                [&f](TBanda &l, int k) { l.Texto(0, 0, 84, f.motivos2[k], kFila); });
+    });
+    inf.PiePagina(6, PieHoja);
+    return inf;
+}
+
 void RegistrarListadosCobranza()
 {
     TProcesadorCobranza::RegistrarListadoControlEnvio(

@@ -104,5 +104,31 @@ private:
     int m_marcados = 0;
 };
 
+// The rejections of an employer's members in two periods: per member the amounts rejected in
+// each and the reasons (their first 27 characters, sorted, without repetitions).
+struct TFilaListadoRechazos
+{
+    QString codigo;
+    QString nombre;
+    Currency rechazoPeriodo1;
+    Currency rechazoPeriodo2;
+    QStringList motivos1;
+    QStringList motivos2;
+};
+
+class TListadoRechazos
+{
+public:
+    TListadoRechazos(CMutual &mutual, QString idDependencia, QString periodo1, QString periodo2);
+    void Preparar();
+    Informes::TInforme Informe() const;
+    const std::vector<TFilaListadoRechazos> &Filas() const { return m_filas; }
+
+private:
+    CMutual &m;
+    QString m_dependencia, m_periodo1, m_periodo2, m_instalacion;
+    std::vector<TFilaListadoRechazos> m_filas;
+};
+
 // Installs both listings as the processors' print commands.
 void RegistrarListadosCobranza();

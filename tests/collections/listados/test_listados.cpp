@@ -224,3 +224,37 @@ TEST_F(ListadosCobranza, ListadoDeCobranzaDeUnaDependencia)
           PeriodoAMesAnio(periodo), QStringLiteral("80.00"), QStringLiteral("Hoja 1 de 1"), a})
         EXPECT_TRUE(volcado.contains(texto)) << texto.toStdString();
 }
+
+TEST_F(ListadosCobranza, RechazosDeDosPeriodosPorSocio)
+{
+    const QDate hoy = QDate::currentDate();
+    const QString periodo = TPeriodo(hoy).Texto();
+    const QString anterior = TPeriodo(hoy.addMonths(-1)).Texto();
+    const QString dep = QStringLiteral("008%1").arg(++s_siguiente, 5, 10, QLatin1Char('0'));
+    Ejecutar("insert into dependen (id_analitica, descripcion) values ('" + dep + "','Dep')");
+    const QString a = Socio(), b = Socio();
+    Ejecutar("update socios set iddependencia='" + dep + "' where id_analitica in ('" + a + "','" +
+             b + "')");
+    const QString banco = Banco(PROCESADOR_COBRANZA_GALICIA);
+    auto p = Procesador(PROCESADOR_COBRANZA_GALICIA, banco, hoy, periodo);
+    ASSERT_TRUE(Generar(*p, {{a, 10000, hoy}, {b, 2500, hoy}}));
+    EscribirArchivo(ArchivoRespuesta(banco),
+                    RespuestaGalicia(LeerArchivo(ArchivoEnvio(banco)), {"R10", {}}));
+    auto q = Procesador(PROCESADOR_COBRANZA_GALICIA, banco, hoy, periodo);
+    ASSERT_EQ(Cargar(*q).size(), 2);
+    q->GrabarCobranza(true);
+
+    TListadoRechazos l(*mutual, dep, anterior, periodo);
+    l.Preparar();
+    ASSERT_EQ(l.Filas().size(), 1u);
+    EXPECT_EQ(l.Filas()[0].codigo, a);
+    EXPECT_EQ(l.Filas()[0].rechazoPeriodo1.Texto(2), "0.00");
+    EXPECT_EQ(l.Filas()[0].rechazoPeriodo2.Texto(2), "100.00");
+    ASSERT_EQ(l.Filas()[0].motivos2.size(), 1);
+    EXPECT_TRUE(l.Filas()[0].motivos1.isEmpty());
+    const QString volcado = l.Informe().Componer().Volcar();
+    for (const QString &texto : {QStringLiteral("LISTADO DE RECHAZOS"),
+                                 PeriodoAMesAnio(anterior) + " Y " + PeriodoAMesAnio(periodo),
+                                 l.Filas()[0].motivos2[0], QStringLiteral("Hoja 1 de 1")})
+        EXPECT_TRUE(volcado.contains(texto)) << texto.toStdString();
+}
