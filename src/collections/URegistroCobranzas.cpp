@@ -8,6 +8,7 @@
 #include "collections/fCodigosEnvioInformacion.h"
 #include "collections/fCortesPorDependencia.h"
 #include "collections/fListadoCobranza.h"
+#include "collections/fListadoRechazos.h"
 #include "collections/fOrdCobranza.h"
 #include "collections/fTotalesRegistros.h"
 #include "ui/URegistroForms.h"
@@ -32,6 +33,9 @@ void RegistrarCobranzas()
     TRegistroForms::Registrar(
         QStringLiteral("TfrmListadoCobranza"),
         [](QWidget *ventana) -> TNewForm * { return new TfrmListadoCobranza(ventana); });
+    TRegistroForms::Registrar(
+        QStringLiteral("TfrmListadoRechazos"),
+        [](QWidget *ventana) -> TNewForm * { return new TfrmListadoRechazos(ventana); });
     TRegistroForms::Registrar(
         QStringLiteral("TfrmOrdCobranza"),
         [](QWidget *ventana) -> TNewForm * { return new TfrmOrdCobranza(ventana); });

@@ -9,6 +9,7 @@
 #include "collections/fCargaAnticipadaCobranza.h"
 #include "collections/fCodigosEnvioInformacion.h"
 #include "collections/fListadoCobranza.h"
+#include "collections/fListadoRechazos.h"
 #include "collections/fTotalesRegistros.h"
 #include "core/uPeriodo.h"
 #include "members/USocio.h"
@@ -216,4 +217,37 @@ TEST_F(PantallasListados, ListadoDeCobranzaEnSegundoPlanoEImpreso)
     const QString volcado = salida.impresos[0].Volcar();
     EXPECT_TRUE(volcado.contains(a));
     EXPECT_TRUE(volcado.contains("Marcados: 1"));
+}
+
+TEST_F(PantallasListados, ListadoDeRechazosDeDosPeriodos)
+{
+    const QDate hoy = mutual->FechaServidor();
+    const QString periodo = TPeriodo(hoy).Texto();
+    const QString dep = QStringLiteral("008%1").arg(++s_siguiente, 5, 10, QLatin1Char('0'));
+    Ejecutar("insert into dependen (id_analitica, descripcion) values ('" + dep + "','Dep " + dep +
+             "')");
+    const QString a = Socio();
+    Ejecutar("update socios set iddependencia='" + dep + "' where id_analitica='" + a + "'");
+    const QString banco = Banco(PROCESADOR_COBRANZA_GALICIA);
+    auto p = Procesador(PROCESADOR_COBRANZA_GALICIA, banco, hoy, periodo);
+    ASSERT_TRUE(Generar(*p, {{a, 10000, hoy}}));
+    EscribirArchivo(ArchivoRespuesta(banco),
+                    RespuestaGalicia(LeerArchivo(ArchivoEnvio(banco)), {"R10"}));
+    auto q = Procesador(PROCESADOR_COBRANZA_GALICIA, banco, hoy, periodo);
+    ASSERT_EQ(Cargar(*q).size(), 1);
+    q->GrabarCobranza(true);
+
+    TfrmListadoRechazos form;
+    form.AsignarMutual(mutual.get());
+    ASSERT_TRUE(form.Preparar({}));
+    EXPECT_EQ(form.txtPeriodo2->Periodo(), periodo);
+    EXPECT_FALSE(form.btnGenerar->isEnabled());
+    form.cbDependencia->setCurrentIndex(form.cbDependencia->findData(dep));
+    ASSERT_TRUE(form.btnGenerar->isEnabled());
+    Informes::TSalidaMemoria salida;
+    Informes::TSalidaInstalada instalada(salida);
+    form.btnGenerar->click();
+    ASSERT_EQ(salida.impresos.size(), 1u);
+    EXPECT_TRUE(salida.impresos[0].Volcar().contains(a));
+    EXPECT_TRUE(form.btnGenerar->isEnabled());
 }
