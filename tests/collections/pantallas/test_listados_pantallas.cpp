@@ -1,0 +1,253 @@
+// "Carga Anticipada de Cobranza" and "Cantidades de Registros" on the offscreen platform. The
+// advance load opens on the active member, lists another member's pending order lines, saves
+// the chosen ones and goes back to the active member, and leaving reminds which member is
+// still active; the counts are those of the chosen bank.
+#include "FixtureCobranzas.h"
+#include "common/DialogosGuionados.h"
+#include "common/Pantallas.h"
+
+#include "collections/fCargaAnticipadaCobranza.h"
+#include "collections/fCodigosEnvioInformacion.h"
+#include "collections/fListadoCobranza.h"
+#include "collections/fListadoRechazos.h"
+#include "collections/fTotalesRegistros.h"
+#include "core/uPeriodo.h"
+#include "members/USocio.h"
+#include "members/USocioActivo.h"
+#include "members/frBusquedaSocio.h"
+#include "platform/USalidaInformes.h"
+#include "ui/UEditPeriodo.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTreeWidget>
+
+namespace {
+
+class PantallasListados : public CobranzasTest
+{
+};
+
+} // namespace
+
+TEST_F(PantallasListados, GrabaLasLineasElegidasYVuelveAlSocioActivo)
+{
+    const QDate hoy = QDate::currentDate();
+    const QString periodo = TPeriodo(hoy).Texto();
+    const QString activo = Socio(), otro = Socio();
+    // The member search reads members with their employer.
+    const QString dep = QStringLiteral("008%1").arg(++s_siguiente, 5, 10, QLatin1Char('0'));
+    Ejecutar("insert into dependen (id_analitica, descripcion) values ('" + dep + "','Dep')");
+    Ejecutar("update socios set iddependencia='" + dep + "' where id_analitica in ('" + activo +
+             "','" + otro + "')");
+    auto socio = std::make_shared<cSocio>();
+    socio->codigo = socio->idAnalitica = activo;
+    socio->apellido = "SOCIO";
+    socio->nombre = activo;
+    SocioActivoDe(*mutual).Asignar(socio);
+    const QString banco = Banco(PROCESADOR_COBRANZA_GALICIA);
+    auto p = Procesador(PROCESADOR_COBRANZA_GALICIA, banco, hoy, periodo);
+    ASSERT_TRUE(Generar(*p, {{otro, 20000, hoy}}));
+
+    TfrmCargaAnticipadaCobranza form;
+    form.AsignarMutual(mutual.get());
+    ASSERT_TRUE(form.Preparar({}));
+    EXPECT_EQ(form.frameBusquedaSocio->CodigoSocio(), activo);
+    EXPECT_EQ(form.lvOrdenesCobranza->topLevelItemCount(), 0);
+    EXPECT_FALSE(form.btnGrabar->isEnabled());
+
+    form.frameBusquedaSocio->AsignarCodigoSocio(otro);
+    ASSERT_EQ(form.lvOrdenesCobranza->topLevelItemCount(), 1);
+    QTreeWidgetItem *fila = form.lvOrdenesCobranza->topLevelItem(0);
+    EXPECT_EQ(fila->text(2), "Banco " + banco);
+    EXPECT_EQ(fila->text(3), "200.00");
+    EXPECT_FALSE(form.btnGrabar->isEnabled());
+    // A bank line keeps its amount: double-clicking it opens nothing.
+    form.lvOrdenesCobranza->setCurrentItem(fila);
+    form.Controlador()->EditarImporte();
+    EXPECT_EQ(fila->text(3), "200.00");
+    fila->setSelected(true);
+    EXPECT_TRUE(form.btnGrabar->isEnabled());
+
+    Guion().Limpiar();
+    const int antes = Comprobantes();
+    form.btnGrabar->click();
+    EXPECT_EQ(Comprobantes(), antes + 1);
+    ASSERT_NE(Guion().Ultimo(), nullptr);
+    EXPECT_EQ(Guion().Ultimo()->texto, "Carga Anticipada de Cobranza grabada");
+    EXPECT_EQ(Guion().Ultimo()->titulo, "Carga Anticipada de Cobranza");
+    EXPECT_EQ(form.frameBusquedaSocio->CodigoSocio(), activo);
+    EXPECT_EQ(Saldo(otro, "CC_ACOBSOCIOS"), 0);
+
+    // The loaded line is no longer pending; leaving with another member shown reminds the
+    // active one.
+    form.frameBusquedaSocio->AsignarCodigoSocio(otro);
+    EXPECT_EQ(form.lvOrdenesCobranza->topLevelItemCount(), 0);
+    Guion().Limpiar();
+    form.btnSalir->click();
+    ASSERT_NE(Guion().Ultimo(), nullptr);
+    EXPECT_EQ(Guion().Ultimo()->texto,
+              "Recuerde que no cambió el Socio Activo, que continua siendo SOCIO, " + activo);
+    SocioActivoDe(*mutual).Asignar(nullptr);
+}
+
+TEST_F(PantallasListados, CantidadesDeRegistrosDelBancoElegido)
+{
+    const QDate hoy = QDate::currentDate();
+    const QString periodo = TPeriodo(hoy).Texto();
+    const QString banco = Banco(PROCESADOR_COBRANZA_GALICIA);
+    const QString a = Socio(), b = Socio();
+    auto p = Procesador(PROCESADOR_COBRANZA_GALICIA, banco, hoy, periodo);
+    ASSERT_TRUE(Generar(*p, {{a, 10000, hoy}, {b, 2500, hoy}}));
+    EscribirArchivo(ArchivoRespuesta(banco),
+                    RespuestaGalicia(LeerArchivo(ArchivoEnvio(banco)), {{}, "R10"}));
+    auto q = Procesador(PROCESADOR_COBRANZA_GALICIA, banco, hoy, periodo);
+    ASSERT_EQ(Cargar(*q).size(), 2);
+    q->GrabarCobranza(true);
+
+    TfrmTotalesRegistros form;
+    form.AsignarMutual(mutual.get());
+    ASSERT_TRUE(form.Preparar({}));
+    EXPECT_FALSE(form.btnCalcular->isEnabled());
+    const int i = form.cbBanco->findData(banco);
+    ASSERT_GE(i, 0);
+    form.cbBanco->setCurrentIndex(i);
+    ASSERT_TRUE(form.btnCalcular->isEnabled());
+    form.btnCalcular->click();
+    EXPECT_EQ(form.lblEnviados->text(), "Enviados: 2");
+    EXPECT_EQ(form.lblAceptados->text(), "Aceptados: 1");
+    EXPECT_EQ(form.lblRechazados->text(), "Rechazados: 1");
+    // Another bank clears the figures.
+    form.cbBanco->setCurrentIndex(-1);
+    EXPECT_EQ(form.lblEnviados->text(), "Enviados:");
+}
+
+TEST_F(PantallasListados, CodigosEImportesDeLosSociosDeUnaDependencia)
+{
+    const QString dep = QStringLiteral("008%1").arg(++s_siguiente, 5, 10, QLatin1Char('0'));
+    Ejecutar("insert into dependen (id_analitica, descripcion) values ('" + dep + "','Dep " + dep +
+             "')");
+    const QString a = Socio();
+    Ejecutar("update socios set iddependencia='" + dep + "', aprobado=10.00 where id_analitica='" +
+             a + "'");
+    TfrmCodigosEnvioInformacion form;
+    form.AsignarMutual(mutual.get());
+    ASSERT_TRUE(form.Preparar({}));
+    EXPECT_FALSE(form.btnBuscar->isEnabled());
+    form.cbDependencia->setCurrentIndex(form.cbDependencia->findData(dep));
+    form.btnBuscar->click();
+    ASSERT_EQ(form.sgSocios->rowCount(), 1);
+    EXPECT_EQ(form.sgSocios->item(0, 0)->text(), a);
+    EXPECT_EQ(form.sgSocios->item(0, 3)->text(), "0.00");
+
+    // An amount is kept as its absolute value; text that is no number leaves the row alone.
+    Guion().Limpiar();
+    form.sgSocios->item(0, 3)->setText("-12.5");
+    form.sgSocios->item(0, 4)->setText("abc");
+    EXPECT_EQ(Guion().Textos(), QStringList{"El importe ingresado es inválido"});
+    EXPECT_EQ(form.sgSocios->item(0, 3)->text(), "12.50");
+    EXPECT_EQ(form.sgSocios->item(0, 4)->text(), "0.00");
+    form.sgSocios->item(0, 2)->setText("A1");
+    form.sgSocios->item(0, 6)->setText("25");
+    form.btnGrabar->click();
+    EXPECT_EQ(Guion().Ultimo()->texto, "Modificaciones grabadas");
+    EXPECT_EQ(Valor1("select concat(ifnull(s.codigo_cobranza,''),' ',i.importe1,' ',"
+                     "ifnull(i.importe2,'NULL'),' ',s.aprobado) from socios s join "
+                     "importes_ad_hoc i on (i.id_socio=s.id_analitica) where s.id_analitica='" +
+                     a + "'"),
+              "A1 12.50 NULL 25.00");
+
+    // Cancelling reads the code and amounts again and keeps the approved amount typed.
+    form.sgSocios->item(0, 2)->setText("B2");
+    form.sgSocios->item(0, 5)->setText("3");
+    form.sgSocios->item(0, 6)->setText("40");
+    form.btnCancelar->click();
+    EXPECT_EQ(form.sgSocios->item(0, 2)->text(), "A1");
+    EXPECT_EQ(form.sgSocios->item(0, 5)->text(), "0.00");
+    EXPECT_EQ(form.sgSocios->item(0, 6)->text(), "40.00");
+}
+
+TEST_F(PantallasListados, ListadoDeCobranzaEnSegundoPlanoEImpreso)
+{
+    const QDate hoy = QDate::currentDate();
+    const QString periodo = TPeriodo(hoy).Texto();
+    const QString dep = QStringLiteral("008%1").arg(++s_siguiente, 5, 10, QLatin1Char('0'));
+    Ejecutar("insert into dependen (id_analitica, descripcion) values ('" + dep + "','Dep " + dep +
+             "')");
+    const QString a = Socio();
+    Ejecutar("update socios set iddependencia='" + dep + "' where id_analitica='" + a + "'");
+    const QString banco = Banco(PROCESADOR_COBRANZA_GALICIA);
+    auto p = Procesador(PROCESADOR_COBRANZA_GALICIA, banco, hoy, periodo);
+    ASSERT_TRUE(Generar(*p, {{a, 8000, hoy}}));
+
+    TfrmListadoCobranza form;
+    form.AsignarMutual(mutual.get());
+    ASSERT_TRUE(form.Preparar({}));
+    EXPECT_EQ(form.txtPeriodo->Periodo(), periodo);
+    EXPECT_FALSE(form.btnGenerar->isEnabled());
+    // The balance conditions exclude one another.
+    form.Casillas[4]->setChecked(true);
+    EXPECT_FALSE(form.Casillas[5]->isEnabled());
+    EXPECT_FALSE(form.Casillas[6]->isEnabled());
+    form.Casillas[4]->setChecked(false);
+    EXPECT_TRUE(form.Casillas[6]->isEnabled());
+    form.Casillas[7]->setChecked(true);
+    form.cbDependencia->setCurrentIndex(form.cbDependencia->findData(dep));
+    ASSERT_TRUE(form.btnGenerar->isEnabled());
+
+    Informes::TSalidaMemoria salida;
+    Informes::TSalidaInstalada instalada(salida);
+    Guion().Limpiar();
+    // Without the employer's mark for the period nothing is printed.
+    form.btnGenerar->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Guion().Textos(),
+              QStringList{"La dependencia no está en condiciones para generar el detalle"});
+    EXPECT_TRUE(salida.impresos.empty());
+    EXPECT_TRUE(form.btnGenerar->isEnabled());
+
+    Ejecutar("insert into cortes_dependencias (id_dependen, periodo, envio_info) values ('" + dep +
+             "','" + periodo + "','" + hoy.toString("yyyy-MM-dd") + "')");
+    form.btnGenerar->click();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(salida.impresos.size(), 1u);
+    const QString volcado = salida.impresos[0].Volcar();
+    EXPECT_TRUE(volcado.contains(a));
+    EXPECT_TRUE(volcado.contains("Marcados: 1"));
+}
+
+TEST_F(PantallasListados, ListadoDeRechazosDeDosPeriodos)
+{
+    const QDate hoy = mutual->FechaServidor();
+    const QString periodo = TPeriodo(hoy).Texto();
+    const QString dep = QStringLiteral("008%1").arg(++s_siguiente, 5, 10, QLatin1Char('0'));
+    Ejecutar("insert into dependen (id_analitica, descripcion) values ('" + dep + "','Dep " + dep +
+             "')");
+    const QString a = Socio();
+    Ejecutar("update socios set iddependencia='" + dep + "' where id_analitica='" + a + "'");
+    const QString banco = Banco(PROCESADOR_COBRANZA_GALICIA);
+    auto p = Procesador(PROCESADOR_COBRANZA_GALICIA, banco, hoy, periodo);
+    ASSERT_TRUE(Generar(*p, {{a, 10000, hoy}}));
+    EscribirArchivo(ArchivoRespuesta(banco),
+                    RespuestaGalicia(LeerArchivo(ArchivoEnvio(banco)), {"R10"}));
+    auto q = Procesador(PROCESADOR_COBRANZA_GALICIA, banco, hoy, periodo);
+    ASSERT_EQ(Cargar(*q).size(), 1);
+    q->GrabarCobranza(true);
+
+    TfrmListadoRechazos form;
+    form.AsignarMutual(mutual.get());
+    ASSERT_TRUE(form.Preparar({}));
+    EXPECT_EQ(form.txtPeriodo2->Periodo(), periodo);
+    EXPECT_FALSE(form.btnGenerar->isEnabled());
+    form.cbDependencia->setCurrentIndex(form.cbDependencia->findData(dep));
+    ASSERT_TRUE(form.btnGenerar->isEnabled());
+    Informes::TSalidaMemoria salida;
+    Informes::TSalidaInstalada instalada(salida);
+    form.btnGenerar->click();
+    ASSERT_EQ(salida.impresos.size(), 1u);
+    EXPECT_TRUE(salida.impresos[0].Volcar().contains(a));
+    EXPECT_TRUE(form.btnGenerar->isEnabled());
+}
