@@ -45,6 +45,21 @@ static QString CondFilaImporte(CMutual &m, const QString &periodo)
                           "null))");
 }
 
+PRecSet TCierrePrestaciones::ListarDependencias()
+{
+    return m.Consultar(QStringLiteral("select id_analitica, descripcion, nro_dependencia from "
+                                      "dependen order by descripcion"));
+}
+
+QString TCierrePrestaciones::NombreSocio(const QString &idSocio)
+{
+    if (idSocio.isEmpty())
+        return QString();
+    return m.ConsultarValor(QStringLiteral("select concat(apellido, ', ', nombre) from socios "
+                                           "where id_analitica = ") +
+                            m.Q(idSocio));
+}
+
 QList<TPrestacionPendiente>
 TCierrePrestaciones::ListarPrestacionesSinImporte(const QString &periodo,
                                                   const QString &idDependencia)

@@ -36,6 +36,11 @@ class TCierrePrestaciones
 public:
     explicit TCierrePrestaciones(CMutual &mutual) : m(mutual) {}
 
+    // Every employer (id_analitica, descripcion, nro_dependencia) by description.
+    PRecSet ListarDependencias();
+    // "apellido, nombre" of the member; empty when there is none.
+    QString NombreSocio(const QString &idSocio);
+
     // Benefits in force of the employer (its analytic id) without an amount row for the period.
     QList<TPrestacionPendiente> ListarPrestacionesSinImporte(const QString &periodo,
                                                              const QString &idDependencia);

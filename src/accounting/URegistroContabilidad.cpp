@@ -1,5 +1,6 @@
 #include "accounting/URegistroContabilidad.h"
 
+#include "accounting/fCierreMes.h"
 #include "accounting/fEjerciciosPeriodos.h"
 #include "ui/URegistroForms.h"
 
@@ -8,4 +9,7 @@ void RegistrarContabilidad()
     TRegistroForms::Registrar(
         QStringLiteral("TfrmEjerciciosPeriodos"),
         [](QWidget *ventana) -> TNewForm * { return new TfrmEjerciciosPeriodos(ventana); });
+    TRegistroForms::Registrar(QStringLiteral("TfrmCierreMes"), [](QWidget *ventana) -> TNewForm * {
+        return new TfrmCierreMes(ventana);
+    });
 }
