@@ -1,5 +1,6 @@
 #include "accounting/URegistroContabilidad.h"
 
+#include "accounting/fABMCuentasContables.h"
 #include "accounting/fCierreMes.h"
 #include "accounting/fEjerciciosPeriodos.h"
 #include "ui/URegistroForms.h"
@@ -12,4 +13,7 @@ void RegistrarContabilidad()
     TRegistroForms::Registrar(QStringLiteral("TfrmCierreMes"), [](QWidget *ventana) -> TNewForm * {
         return new TfrmCierreMes(ventana);
     });
+    TRegistroForms::Registrar(
+        QStringLiteral("TfrmABMCuentasContables"),
+        [](QWidget *ventana) -> TNewForm * { return new TfrmABMCuentasContables(ventana); });
 }
