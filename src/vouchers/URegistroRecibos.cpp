@@ -2,12 +2,28 @@
 
 #include "members/USocioActivo.h"
 #include "ui/URegistroForms.h"
+#include "vouchers/fEntregaComprobantes.h"
+#include "vouchers/fImpresionComprobantes.h"
 #include "vouchers/fRecibos.h"
 
 void RegistrarRecibos()
 {
     TRegistroForms::Registrar(QStringLiteral("TfrmRecibos"), [](QWidget *ventana) -> TNewForm * {
         return new TfrmRecibos(ventana);
+    });
+    TRegistroForms::Registrar(
+        QStringLiteral("TfrmEntregaComprobantes"),
+        [](QWidget *ventana) -> TNewForm * { return new TfrmEntregaComprobantes(ventana); });
+    TRegistroForms::Registrar(
+        QStringLiteral("TfrmImpresionComprobantes"),
+        [](QWidget *ventana) -> TNewForm * { return new TfrmImpresionComprobantes(ventana); });
+    // From the members' category: the members' analytic type and the active member.
+    TRegistroForms::RegistrarArgumentos(16, [](TCategory &) {
+        CMutual *m = MutualActual();
+        const auto socio = m ? SocioActivoDe(*m).Socio() : nullptr;
+        return m ? QStringList{m->Definicion(QStringLiteral("TANA_SOCIO")),
+                               socio ? socio->codigo : QString()}
+                 : QStringList{};
     });
     // The member's options take the active member; the others choose the account on screen.
     for (int id : {0, 47, 65, 72, 73, 2, 1})
