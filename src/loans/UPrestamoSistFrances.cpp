@@ -160,5 +160,12 @@ TPeriodo PrimerPeriodo(const QDate &hoy, const QString &codigoCorte, int desplaz
     QDate corte = FechaTentativa(codigoCorte, TPeriodo(hoy));
     if (corte.day() < hoy.day())
         corte = corte.addMonths(1);
-    return TPeriodo(corte.addMonths(desplazamiento));
+    TPeriodo primero(corte);
+    // A cut before the period's own month (" -10": the 20th of the month before) can land on a
+    // period whose cut has already passed and whose orders are already out; the first instalment
+    // then goes to the first period still open.
+    while (FechaTentativa(codigoCorte, primero) < hoy)
+        primero.SiguienteMes();
+    primero.Sumar(desplazamiento);
+    return primero;
 }

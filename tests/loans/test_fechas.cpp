@@ -94,6 +94,14 @@ TEST(PrimerPeriodo, AntesYDespuesDelCorte)
         {QDate(2004, 3, 26), "F-05", PrimerPeriodoActual, "200403"},
         {QDate(2004, 3, 27), "F-05", PrimerPeriodoActual, "200404"},
         {QDate(2004, 3, 27), "F-05", PrimerPeriodoProximo, "200405"},
+        // A cut in the month before the period: December's is 20 November, January's 21
+        // December. On 12 December only January is still open; on 15 November, December.
+        {QDate(2026, 12, 12), "P-10", PrimerPeriodoActual, "202701"},
+        {QDate(2026, 12, 12), "P-10", PrimerPeriodoProximo, "202702"},
+        {QDate(2026, 11, 15), "P-10", PrimerPeriodoActual, "202612"},
+        {QDate(2026, 11, 20), "P-10", PrimerPeriodoActual, "202612"},
+        {QDate(2026, 11, 21), "P-10", PrimerPeriodoActual, "202701"},
+        {QDate(2026, 12, 12), " -10", PrimerPeriodoActual, "202701"},
     };
     for (const Caso &c : casos)
         EXPECT_EQ(PrimerPeriodo(c.hoy, QString::fromLatin1(c.corte), c.desplazamiento).Texto(),
