@@ -18,6 +18,29 @@ QByteArray Latin1(const QString &texto)
     return texto.toLatin1();
 }
 
+// The cheque printers use the PC code page, where "Ñ" is 0xA5. A payee typed in mixed case
+// ("Muñoz", "José") would otherwise print ISO-8859-1 bytes the printer shows as other signs: the
+// Spanish letters go to the bytes that PC-437 and PC-850 share, and the capital vowels with an
+// accent, which only one of them has, lose the accent.
+void AOrdenDeParaLaImpresora(QByteArray &bytes)
+{
+    static const struct
+    {
+        char latin1;
+        char pc;
+    } kLetras[] = {
+        {'\xD1', '\xA5'}, {'\xF1', '\xA4'}, {'\xE1', '\xA0'}, {'\xE9', '\x82'}, {'\xED', '\xA1'},
+        {'\xF3', '\xA2'}, {'\xFA', '\xA3'}, {'\xFC', '\x81'}, {'\xDC', '\x9A'}, {'\xC9', '\x90'},
+        {'\xC1', 'A'},    {'\xCD', 'I'},    {'\xD3', 'O'},    {'\xDA', 'U'},
+    };
+    for (char &c : bytes)
+        for (const auto &l : kLetras)
+            if (c == l.latin1) {
+                c = l.pc;
+                break;
+            }
+}
+
 QByteArray ArmarTextoDispuesto(const QString &campo, const QString &texto, const QString &pares,
                                bool esAOrdenDe)
 {
@@ -28,7 +51,7 @@ QByteArray ArmarTextoDispuesto(const QString &campo, const QString &texto, const
             QStringLiteral("%1 \"%2\" no cabe en los renglones del formato").arg(campo, texto));
     QByteArray bytes = Latin1(dispuesto);
     if (esAOrdenDe)
-        bytes.replace('\xD1', '\xA5');
+        AOrdenDeParaLaImpresora(bytes);
     return bytes;
 }
 

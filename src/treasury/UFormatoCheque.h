@@ -66,5 +66,6 @@ QString ImporteNumericoCheque(Currency importe);
 
 // The bytes of one cheque: the translated format with every placeholder (case-insensitive)
 // replaced. The payee and the dates are encoded to ISO-8859-1 and then the payee's "Ñ" becomes
-// the printer's 0xA5. ETextoNoCabeEnCheque names the field that does not fit.
+// the printer's 0xA5 (the other Spanish letters its PC code page). ETextoNoCabeEnCheque names the
+// field that does not fit.
 QByteArray ArmarCheque(const QByteArray &formato, const TDatosCheque &cheque);

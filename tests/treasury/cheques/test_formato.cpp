@@ -86,6 +86,9 @@ TEST(FormatoCheque, DisponeElAOrdenDeYElImporteEnLetras)
     // "Ñ" of the payee is the printer's 0xA5, after the text is in ISO-8859-1.
     EXPECT_EQ(Cheque("%AORDENDE10%", Datos("1", QStringLiteral("PEÑA"))), B("PE\xA5"
                                                                             "A-------"));
+    // Mixed-case payees print the printer's own letters, not ISO-8859-1 bytes.
+    EXPECT_EQ(Cheque("%AORDENDE20%", Datos("1", QStringLiteral("Muñoz, José Ángel Ü"))),
+              B("Mu\xA4oz, Jos\x82 Angel \x9A--"));
     // The amount in words on one segment of 30 and one extra line break; no cents, no "/100".
     EXPECT_EQ(Cheque("%IMPLET30S1%", Datos("100")), B("CIEN") + QByteArray(27, '-') + "\n\r");
 }
