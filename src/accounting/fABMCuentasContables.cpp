@@ -87,10 +87,7 @@ TfrmABMCuentasContables::~TfrmABMCuentasContables() = default;
 
 CMutual &TfrmABMCuentasContables::Mutual() const
 {
-    CMutual *m = m_mutual ? m_mutual : MutualActual();
-    if (!m)
-        throw EMutualError(QStringLiteral("No hay conexión con la base de datos"));
-    return *m;
+    return MutualAsignadaOActual(m_mutual);
 }
 
 bool TfrmABMCuentasContables::Preparar(const QStringList &)

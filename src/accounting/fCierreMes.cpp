@@ -94,10 +94,7 @@ TfrmCierreMes::~TfrmCierreMes() = default;
 
 CMutual &TfrmCierreMes::Mutual() const
 {
-    CMutual *m = m_mutual ? m_mutual : MutualActual();
-    if (!m)
-        throw EMutualError(QStringLiteral("No hay conexión con la base de datos"));
-    return *m;
+    return MutualAsignadaOActual(m_mutual);
 }
 
 bool TfrmCierreMes::Preparar(const QStringList &)

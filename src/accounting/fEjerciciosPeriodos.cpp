@@ -46,10 +46,7 @@ TfrmEjerciciosPeriodos::~TfrmEjerciciosPeriodos() = default;
 
 CMutual &TfrmEjerciciosPeriodos::Mutual() const
 {
-    CMutual *m = m_mutual ? m_mutual : MutualActual();
-    if (!m)
-        throw EMutualError(QStringLiteral("No hay conexión con la base de datos"));
-    return *m;
+    return MutualAsignadaOActual(m_mutual);
 }
 
 bool TfrmEjerciciosPeriodos::Preparar(const QStringList &)

@@ -22,10 +22,7 @@ TfrmBaseAdmin::~TfrmBaseAdmin()
 
 CMutual &TfrmBaseAdmin::Mutual() const
 {
-    CMutual *m = m_mutual ? m_mutual : MutualActual();
-    if (!m)
-        throw EMutualError(QStringLiteral("No hay conexión con la base de datos"));
-    return *m;
+    return MutualAsignadaOActual(m_mutual);
 }
 
 void TfrmBaseAdmin::keyPressEvent(QKeyEvent *e)

@@ -40,10 +40,7 @@ TfrmABMCodigosRetorno::~TfrmABMCodigosRetorno() = default;
 
 CMutual &TfrmABMCodigosRetorno::Mutual() const
 {
-    CMutual *m = m_mutual ? m_mutual : MutualActual();
-    if (!m)
-        throw EMutualError(QStringLiteral("No hay conexión con la base de datos"));
-    return *m;
+    return MutualAsignadaOActual(m_mutual);
 }
 
 bool TfrmABMCodigosRetorno::Preparar(const QStringList &)

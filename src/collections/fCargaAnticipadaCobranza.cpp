@@ -216,10 +216,7 @@ TfrmCargaAnticipadaCobranza::~TfrmCargaAnticipadaCobranza()
 
 CMutual &TfrmCargaAnticipadaCobranza::Mutual() const
 {
-    CMutual *m = m_mutual ? m_mutual : MutualActual();
-    if (!m)
-        throw EMutualError(QStringLiteral("No hay conexión con la base de datos"));
-    return *m;
+    return MutualAsignadaOActual(m_mutual);
 }
 
 void TfrmCargaAnticipadaCobranza::ActualizarAcciones()

@@ -78,10 +78,7 @@ TfrmCobranza::~TfrmCobranza()
 
 CMutual &TfrmCobranza::Mutual() const
 {
-    CMutual *m = m_mutual ? m_mutual : MutualActual();
-    if (!m)
-        throw EMutualError(QStringLiteral("No hay conexión con la base de datos"));
-    return *m;
+    return MutualAsignadaOActual(m_mutual);
 }
 
 bool TfrmCobranza::Preparar(const QStringList &)

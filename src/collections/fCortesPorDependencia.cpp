@@ -141,10 +141,7 @@ TfrmCortesPorDependencia::~TfrmCortesPorDependencia()
 
 CMutual &TfrmCortesPorDependencia::Mutual() const
 {
-    CMutual *m = m_mutual ? m_mutual : MutualActual();
-    if (!m)
-        throw EMutualError(QStringLiteral("No hay conexión con la base de datos"));
-    return *m;
+    return MutualAsignadaOActual(m_mutual);
 }
 
 QString TfrmCortesPorDependencia::Periodo() const

@@ -95,10 +95,7 @@ TfrmListadoCobranza::~TfrmListadoCobranza()
 
 CMutual &TfrmListadoCobranza::Mutual() const
 {
-    CMutual *m = m_mutual ? m_mutual : MutualActual();
-    if (!m)
-        throw EMutualError(QStringLiteral("No hay conexión con la base de datos"));
-    return *m;
+    return MutualAsignadaOActual(m_mutual);
 }
 
 bool TfrmListadoCobranza::Preparar(const QStringList &)

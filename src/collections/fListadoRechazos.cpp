@@ -62,10 +62,7 @@ TfrmListadoRechazos::~TfrmListadoRechazos()
 
 CMutual &TfrmListadoRechazos::Mutual() const
 {
-    CMutual *m = m_mutual ? m_mutual : MutualActual();
-    if (!m)
-        throw EMutualError(QStringLiteral("No hay conexión con la base de datos"));
-    return *m;
+    return MutualAsignadaOActual(m_mutual);
 }
 
 bool TfrmListadoRechazos::Preparar(const QStringList &)

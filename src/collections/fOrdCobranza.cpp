@@ -89,10 +89,7 @@ TfrmOrdCobranza::~TfrmOrdCobranza()
 
 CMutual &TfrmOrdCobranza::Mutual() const
 {
-    CMutual *m = m_mutual ? m_mutual : MutualActual();
-    if (!m)
-        throw EMutualError(QStringLiteral("No hay conexión con la base de datos"));
-    return *m;
+    return MutualAsignadaOActual(m_mutual);
 }
 
 void TfrmOrdCobranza::Fallo(const QString &queNoSePudo, const std::exception &e)

@@ -60,10 +60,7 @@ TfrmTotalesRegistros::~TfrmTotalesRegistros()
 
 CMutual &TfrmTotalesRegistros::Mutual() const
 {
-    CMutual *m = m_mutual ? m_mutual : MutualActual();
-    if (!m)
-        throw EMutualError(QStringLiteral("No hay conexión con la base de datos"));
-    return *m;
+    return MutualAsignadaOActual(m_mutual);
 }
 
 bool TfrmTotalesRegistros::Preparar(const QStringList &)

@@ -232,3 +232,11 @@ CMutual *MutualActual()
 {
     return dynamic_cast<CMutual *>(TNucleoFactory::Create(QLatin1String(ID_NUCLEO_1)));
 }
+
+CMutual &MutualAsignadaOActual(CMutual *asignada)
+{
+    CMutual *m = asignada ? asignada : MutualActual();
+    if (!m)
+        throw EMutualError(QStringLiteral("No hay conexión con la base de datos"));
+    return *m;
+}

@@ -80,3 +80,6 @@ protected:
 
 // The one service object of the run (nothing before the main window creates it).
 CMutual *MutualActual();
+// The service object a window was given (tests give theirs), or else the run's one;
+// "No hay conexión con la base de datos" when there is neither.
+CMutual &MutualAsignadaOActual(CMutual *asignada);

@@ -187,10 +187,7 @@ TfrmABMPlanes::~TfrmABMPlanes() = default;
 
 CMutual &TfrmABMPlanes::Mutual() const
 {
-    CMutual *m = m_mutual ? m_mutual : MutualActual();
-    if (!m)
-        throw EMutualError(QStringLiteral("No hay conexión con la base de datos"));
-    return *m;
+    return MutualAsignadaOActual(m_mutual);
 }
 
 bool TfrmABMPlanes::Preparar(const QStringList &)

@@ -120,10 +120,7 @@ TfrmImportesPrestaciones::~TfrmImportesPrestaciones() = default;
 
 CMutual &TfrmImportesPrestaciones::Mutual() const
 {
-    CMutual *m = m_mutual ? m_mutual : MutualActual();
-    if (!m)
-        throw EMutualError(QStringLiteral("No hay conexión con la base de datos"));
-    return *m;
+    return MutualAsignadaOActual(m_mutual);
 }
 
 bool TfrmImportesPrestaciones::Preparar(const QStringList &)

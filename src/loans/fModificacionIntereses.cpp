@@ -32,10 +32,7 @@ TfrmModificacionIntereses::~TfrmModificacionIntereses()
 
 CMutual &TfrmModificacionIntereses::Mutual() const
 {
-    CMutual *m = m_mutual ? m_mutual : MutualActual();
-    if (!m)
-        throw EMutualError(QStringLiteral("No hay conexión con la base de datos"));
-    return *m;
+    return MutualAsignadaOActual(m_mutual);
 }
 
 bool TfrmModificacionIntereses::Preparar(const QStringList &)

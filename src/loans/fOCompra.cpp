@@ -122,10 +122,7 @@ TfrmOCompra::~TfrmOCompra() = default;
 
 CMutual &TfrmOCompra::Mutual() const
 {
-    CMutual *m = m_mutual ? m_mutual : MutualActual();
-    if (!m)
-        throw EMutualError(QStringLiteral("No hay conexión con la base de datos"));
-    return *m;
+    return MutualAsignadaOActual(m_mutual);
 }
 
 bool TfrmOCompra::Preparar(const QStringList &)

@@ -55,10 +55,7 @@ TfrmPosibilidadesRenovacionPrestamo::~TfrmPosibilidadesRenovacionPrestamo()
 
 CMutual &TfrmPosibilidadesRenovacionPrestamo::Mutual() const
 {
-    CMutual *m = m_mutual ? m_mutual : MutualActual();
-    if (!m)
-        throw EMutualError(QStringLiteral("No hay conexión con la base de datos"));
-    return *m;
+    return MutualAsignadaOActual(m_mutual);
 }
 
 bool TfrmPosibilidadesRenovacionPrestamo::Preparar(const QStringList &)

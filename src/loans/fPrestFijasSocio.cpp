@@ -221,10 +221,7 @@ TfrmPrestFijasSocio::~TfrmPrestFijasSocio() = default;
 
 CMutual &TfrmPrestFijasSocio::Mutual() const
 {
-    CMutual *m = m_mutual ? m_mutual : MutualActual();
-    if (!m)
-        throw EMutualError(QStringLiteral("No hay conexión con la base de datos"));
-    return *m;
+    return MutualAsignadaOActual(m_mutual);
 }
 
 bool TfrmPrestFijasSocio::Preparar(const QStringList &)

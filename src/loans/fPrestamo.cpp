@@ -56,10 +56,7 @@ TfrmPrestamo::~TfrmPrestamo()
 
 CMutual &TfrmPrestamo::Mutual() const
 {
-    CMutual *m = m_mutual ? m_mutual : MutualActual();
-    if (!m)
-        throw EMutualError(QStringLiteral("No hay conexión con la base de datos"));
-    return *m;
+    return MutualAsignadaOActual(m_mutual);
 }
 
 bool TfrmPrestamo::Preparar(const QStringList &argumentos)

@@ -234,10 +234,7 @@ TfrmABMSocios::~TfrmABMSocios() = default;
 
 CMutual &TfrmABMSocios::Mutual() const
 {
-    CMutual *m = m_mutual ? m_mutual : MutualActual();
-    if (!m)
-        throw EMutualError(QStringLiteral("No hay conexión con la base de datos"));
-    return *m;
+    return MutualAsignadaOActual(m_mutual);
 }
 
 void TfrmABMSocios::AsignarModoConsulta(bool modo)

@@ -51,10 +51,7 @@ TfrmReporteParametrizadoSocios::~TfrmReporteParametrizadoSocios() = default;
 
 CMutual &TfrmReporteParametrizadoSocios::Mutual() const
 {
-    CMutual *m = m_mutual ? m_mutual : MutualActual();
-    if (!m)
-        throw EMutualError(QStringLiteral("No hay conexión con la base de datos"));
-    return *m;
+    return MutualAsignadaOActual(m_mutual);
 }
 
 bool TfrmReporteParametrizadoSocios::Preparar(const QStringList &)

@@ -22,10 +22,7 @@ TframeBusquedaSocio::TframeBusquedaSocio(QWidget *padre) : QWidget(padre)
 
 CMutual &TframeBusquedaSocio::Mutual() const
 {
-    CMutual *m = m_mutual ? m_mutual : MutualActual();
-    if (!m)
-        throw EMutualError(QStringLiteral("No hay conexión con la base de datos"));
-    return *m;
+    return MutualAsignadaOActual(m_mutual);
 }
 
 QString TframeBusquedaSocio::Titulo() const

@@ -19,10 +19,7 @@ TframeDatosSocio::TframeDatosSocio(QWidget *padre) : QWidget(padre)
 
 CMutual &TframeDatosSocio::Mutual() const
 {
-    CMutual *m = m_mutual ? m_mutual : MutualActual();
-    if (!m)
-        throw EMutualError(QStringLiteral("No hay conexión con la base de datos"));
-    return *m;
+    return MutualAsignadaOActual(m_mutual);
 }
 
 QString TframeDatosSocio::Titulo() const

@@ -61,10 +61,7 @@ bool Tfrmsearch::Preparar(const QStringList &)
 
 CMutual &Tfrmsearch::Mutual() const
 {
-    CMutual *m = m_mutual ? m_mutual : MutualActual();
-    if (!m)
-        throw EMutualError(QStringLiteral("No hay conexión con la base de datos"));
-    return *m;
+    return MutualAsignadaOActual(m_mutual);
 }
 
 void Tfrmsearch::ActualizarBoton()

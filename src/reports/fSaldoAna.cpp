@@ -196,10 +196,7 @@ TfrmSaldoAna::~TfrmSaldoAna() = default;
 
 CMutual &TfrmSaldoAna::Mutual() const
 {
-    CMutual *m = m_mutual ? m_mutual : MutualActual();
-    if (!m)
-        throw EMutualError(QStringLiteral("No hay conexión con la base de datos"));
-    return *m;
+    return MutualAsignadaOActual(m_mutual);
 }
 
 TfrmSaldoDetalle *TfrmSaldoAna::Detalle()

@@ -87,10 +87,7 @@ TfrmSaldoDetalle::~TfrmSaldoDetalle() = default;
 
 CMutual &TfrmSaldoDetalle::Mutual() const
 {
-    CMutual *m = m_mutual ? m_mutual : MutualActual();
-    if (!m)
-        throw EMutualError(QStringLiteral("No hay conexión con la base de datos"));
-    return *m;
+    return MutualAsignadaOActual(m_mutual);
 }
 
 bool TfrmSaldoDetalle::Preparar(const QStringList &argumentos)

@@ -17,10 +17,7 @@ TfrmBaseTablas::~TfrmBaseTablas()
 
 CMutual &TfrmBaseTablas::Mutual() const
 {
-    CMutual *m = m_mutual ? m_mutual : MutualActual();
-    if (!m)
-        throw EMutualError(QStringLiteral("No hay conexión con la base de datos"));
-    return *m;
+    return MutualAsignadaOActual(m_mutual);
 }
 
 void TfrmBaseTablas::keyPressEvent(QKeyEvent *e)

@@ -19,10 +19,7 @@ TfrmBaseCheques::~TfrmBaseCheques()
 
 CMutual &TfrmBaseCheques::Mutual() const
 {
-    CMutual *m = m_mutual ? m_mutual : MutualActual();
-    if (!m)
-        throw EMutualError(QStringLiteral("No hay conexión con la base de datos"));
-    return *m;
+    return MutualAsignadaOActual(m_mutual);
 }
 
 void TfrmBaseCheques::keyPressEvent(QKeyEvent *e)

@@ -84,10 +84,7 @@ TfrmEntregaComprobantes::~TfrmEntregaComprobantes() = default;
 
 CMutual &TfrmEntregaComprobantes::Mutual() const
 {
-    CMutual *m = m_mutual ? m_mutual : MutualActual();
-    if (!m)
-        throw EMutualError(QStringLiteral("No hay conexión con la base de datos"));
-    return *m;
+    return MutualAsignadaOActual(m_mutual);
 }
 
 bool TfrmEntregaComprobantes::Preparar(const QStringList &)

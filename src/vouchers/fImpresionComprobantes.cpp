@@ -139,10 +139,7 @@ TfrmImpresionComprobantes::~TfrmImpresionComprobantes() = default;
 
 CMutual &TfrmImpresionComprobantes::Mutual() const
 {
-    CMutual *m = m_mutual ? m_mutual : MutualActual();
-    if (!m)
-        throw EMutualError(QStringLiteral("No hay conexión con la base de datos"));
-    return *m;
+    return MutualAsignadaOActual(m_mutual);
 }
 
 QString TfrmImpresionComprobantes::TipoAnalitica() const

@@ -102,10 +102,7 @@ TfrmRecibos::~TfrmRecibos()
 
 CMutual &TfrmRecibos::Mutual() const
 {
-    CMutual *m = m_mutual ? m_mutual : MutualActual();
-    if (!m)
-        throw EMutualError(QStringLiteral("No hay conexión con la base de datos"));
-    return *m;
+    return MutualAsignadaOActual(m_mutual);
 }
 
 bool TfrmRecibos::Preparar(const QStringList &argumentos)
