@@ -4,6 +4,9 @@
 #include "collections/UProcesadorCobranzaDependencia.h"
 #include "collections/UServicioListadosCobranza.h"
 #include "core/uPeriodo.h"
+#include "platform/UPlanilla.h"
+
+#include <algorithm>
 
 using namespace Informes;
 
@@ -346,6 +349,133 @@ Informes::TInforme TListadoRechazos::Informe() const
     });
     inf.PiePagina(6, PieHoja);
     return inf;
+}
+
+int TDependenciaCobranzaCuotas::Cobradas() const
+{
+    return int(std::count_if(cuotas.begin(), cuotas.end(),
+                             [](const TCuotaCobranza &c) { return c.Cobrada(); }));
+}
+
+Currency TDependenciaCobranzaCuotas::TotalImporte() const
+{
+    Currency t;
+    for (const TCuotaCobranza &c : cuotas)
+        t += c.importe;
+    return t;
+}
+
+Currency TDependenciaCobranzaCuotas::TotalCobrado() const
+{
+    Currency t;
+    for (const TCuotaCobranza &c : cuotas)
+        t += c.Cobrado();
+    return t;
+}
+
+QString TDependenciaCobranzaCuotas::Resumen() const
+{
+    const int cobradas = Cobradas();
+    return QStringLiteral("%1 cuotas, %2 cobradas, %3 no cobradas")
+        .arg(cuotas.size())
+        .arg(cobradas)
+        .arg(int(cuotas.size()) - cobradas);
+}
+
+TListadoCobranzaCuotas::TListadoCobranzaCuotas(CMutual &mutual, QString idPlan, QString periodo,
+                                               QStringList dependencias, bool detallarPorSocio)
+    : m(mutual), m_plan(std::move(idPlan)), m_periodo(std::move(periodo)),
+      m_dependencias(std::move(dependencias)), m_detallar(detallarPorSocio)
+{
+}
+
+void TListadoCobranzaCuotas::Preparar()
+{
+    m_grupos.clear();
+    m_fecha = m.FechaServidor();
+    m_descripcionPlan = m.ConsultarValor(
+        QStringLiteral("select descripcion from planes where idplan=") + m.Q(m_plan));
+    auto r = TServicioListadosCobranza(m).CobranzaCuotasPlan(m_plan, m_periodo, m_dependencias);
+    for (const cRecSet *x = r.get(); x; x = x->Siguiente()) {
+        const QString dep = Valor(x, QStringLiteral("id_dependencia"));
+        if (m_grupos.empty() || m_grupos.back().id != dep)
+            m_grupos.push_back({dep, Valor(x, QStringLiteral("desc_dependencia")), {}});
+        TCuotaCobranza c;
+        c.codigo = Valor(x, QStringLiteral("id_socio"));
+        c.nombre = Valor(x, QStringLiteral("desc_socio"));
+        for (auto [columna, destino] : {std::pair{QStringLiteral("importe"), &c.importe},
+                                        std::pair{QStringLiteral("cobrado"), &c.aplicado}}) {
+            const auto v = Currency::DesdeTexto(Valor(x, columna));
+            if (!v)
+                throw EListadoCobranzaCuotas(
+                    QStringLiteral("Importe inválido: '%1'").arg(Valor(x, columna)));
+            *destino = *v;
+        }
+        m_grupos.back().cuotas.push_back(std::move(c));
+    }
+}
+
+void TListadoCobranzaCuotas::GuardarPlanilla(const QString &archivo) const
+{
+    if (archivo.trimmed().isEmpty())
+        throw EListadoCobranzaCuotas(QStringLiteral("No se indicó un nombre de archivo"));
+    // Written whole on Guardar: a failure leaves the file that was there.
+    TLibroXlsx libro(archivo, TLibroXlsx::FilasEnOrden);
+    THojaXlsx &hoja = libro.Hoja(QStringLiteral("Hoja1"));
+    const TFormatoCelda negrita = TFormatoCelda::Negrita();
+    hoja.AnchoColumna(1, 14);
+    hoja.AnchoColumna(2, 40);
+    hoja.AnchoColumna(3, 12);
+    hoja.AnchoColumna(4, 12);
+    hoja.Texto(1, 1, QStringLiteral("ORBELIA"), negrita);
+    hoja.Texto(1, 3, QStringLiteral("Fecha"), negrita);
+    hoja.Texto(1, 4, m_fecha.toString(QStringLiteral("dd/MM/yyyy")));
+    hoja.Texto(3, 1, QStringLiteral("LISTADO DE COBRANZA DE CUOTAS"), negrita);
+    hoja.Texto(5, 1, QStringLiteral("Plan"), negrita);
+    hoja.Texto(5, 2, m_descripcionPlan);
+    hoja.Texto(6, 1, QStringLiteral("Período"), negrita);
+    hoja.Texto(6, 2, PeriodoAMesAnio(m_periodo));
+    int fila = 8;
+    if (m_grupos.empty()) {
+        hoja.Texto(fila, 1,
+                   QStringLiteral("No se han encontrador movimientos para el período %1")
+                       .arg(PeriodoAMesAnio(m_periodo)));
+    }
+    for (const TDependenciaCobranzaCuotas &g : m_grupos) {
+        hoja.Texto(fila, 1, QStringLiteral("Dependencia"), negrita);
+        hoja.Texto(fila, 2, g.descripcion, negrita);
+        if (m_detallar) {
+            fila += 2;
+            int columna = 1;
+            for (const char *t : {"Código", "Nombre", "Importe", "Cobrado"})
+                hoja.Texto(fila, columna++, QString::fromUtf8(t), negrita);
+            fila += 1;
+            for (const TCuotaCobranza &c : g.cuotas) {
+                ++fila;
+                hoja.Texto(fila, 1, c.codigo);
+                hoja.Texto(fila, 2, c.nombre);
+                hoja.Centavos(fila, 3, c.importe.Centavos());
+                hoja.Centavos(fila, 4, c.Cobrado().Centavos());
+            }
+        }
+        fila += 1;
+        hoja.Texto(fila, 1, QStringLiteral("TOTALES"), negrita);
+        hoja.Texto(fila, 2, g.Resumen(), negrita);
+        hoja.Centavos(fila, 3, g.TotalImporte().Centavos(),
+                      TFormatoCelda::DosDecimales().ConNegrita());
+        hoja.Centavos(fila, 4, g.TotalCobrado().Centavos(),
+                      TFormatoCelda::DosDecimales().ConNegrita());
+        fila += 2;
+    }
+    libro.Guardar();
+}
+
+void TListadoCobranzaCuotas::Generar(const QString &archivo)
+{
+    if (archivo.trimmed().isEmpty())
+        throw EListadoCobranzaCuotas(QStringLiteral("No se indicó un nombre de archivo"));
+    Preparar();
+    GuardarPlanilla(archivo);
 }
 
 void RegistrarListadosCobranza()
