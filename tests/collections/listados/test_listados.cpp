@@ -7,10 +7,6 @@
 #include "core/uPeriodo.h"
 #include "platform/USalidaInformes.h"
 
-#include <QMap>
-#include <QProcess>
-#include <QXmlStreamReader>
-
 namespace {
 
 class ListadosCobranza : public CobranzasTest
@@ -263,43 +259,6 @@ TEST_F(ListadosCobranza, RechazosDeDosPeriodosPorSocio)
         EXPECT_TRUE(volcado.contains(texto)) << texto.toStdString();
 }
 
-namespace {
-
-// The cells of a workbook's first sheet by reference ("A1"), shared and inline strings read.
-QMap<QString, QString> Celdas(const QString &ruta)
-{
-    auto leer = [&](const QString &parte) {
-        QProcess p;
-        p.start("unzip", {"-p", ruta, parte});
-        p.waitForFinished(60000);
-        return p.readAllStandardOutput();
-    };
-    QStringList compartidos;
-    {
-        QXmlStreamReader x(leer("xl/sharedStrings.xml"));
-        while (!x.atEnd())
-            if (x.readNext() == QXmlStreamReader::StartElement && x.name() == u"t")
-                compartidos << x.readElementText();
-    }
-    QMap<QString, QString> celdas;
-    QXmlStreamReader x(leer("xl/worksheets/sheet1.xml"));
-    QString ref, tipo;
-    while (!x.atEnd()) {
-        if (x.readNext() != QXmlStreamReader::StartElement)
-            continue;
-        if (x.name() == u"c") {
-            ref = x.attributes().value("r").toString();
-            tipo = x.attributes().value("t").toString();
-        } else if (x.name() == u"v" || x.name() == u"t") {
-            const QString v = x.readElementText();
-            celdas[ref] = tipo == "s" ? compartidos.value(v.toInt()) : v;
-        }
-    }
-    return celdas;
-}
-
-} // namespace
-
 TEST_F(ListadosCobranza, CobranzaDeCuotasDeUnPlanPorDependencia)
 {
     const QDate hoy = QDate::currentDate();
@@ -375,7 +334,7 @@ TEST_F(ListadosCobranza, CobranzaDeCuotasDeUnPlanPorDependencia)
     // The workbook, with the detail per member and without it.
     const QString ruta = carpeta.filePath("cuotas.xlsx");
     l.GuardarPlanilla(ruta);
-    auto celdas = Celdas(ruta);
+    auto celdas = CeldasXlsx(ruta);
     const std::vector<std::pair<QString, QString>> esperadas = {
         {"A1", "ORBELIA"},
         {"C1", "Fecha"},
@@ -407,7 +366,7 @@ TEST_F(ListadosCobranza, CobranzaDeCuotasDeUnPlanPorDependencia)
 
     TListadoCobranzaCuotas resumido(*mutual, plan, periodo, {}, false);
     resumido.Generar(ruta); // replaces the file
-    celdas = Celdas(ruta);
+    celdas = CeldasXlsx(ruta);
     EXPECT_EQ(celdas.value("A9"), "TOTALES");
     EXPECT_EQ(celdas.value("B9"), "3 cuotas, 2 cobradas, 1 no cobradas");
     EXPECT_FALSE(celdas.contains("A12"));
@@ -416,7 +375,7 @@ TEST_F(ListadosCobranza, CobranzaDeCuotasDeUnPlanPorDependencia)
     const QString otro = TPeriodo(hoy.addMonths(-3)).Texto();
     TListadoCobranzaCuotas vacio(*mutual, plan, otro, deps, true);
     vacio.Generar(ruta);
-    celdas = Celdas(ruta);
+    celdas = CeldasXlsx(ruta);
     EXPECT_EQ(celdas.value("A8"),
               "No se han encontrador movimientos para el período " + PeriodoAMesAnio(otro));
     EXPECT_EQ(Error([&] { vacio.Generar(" "); }), "No se indicó un nombre de archivo");

@@ -9,6 +9,7 @@
 #include "collections/fCargaAnticipadaCobranza.h"
 #include "collections/fCodigosEnvioInformacion.h"
 #include "collections/fListadoCobranza.h"
+#include "collections/fListadoCobranzaCuotas.h"
 #include "collections/fListadoRechazos.h"
 #include "collections/fTotalesRegistros.h"
 #include "core/uPeriodo.h"
@@ -20,6 +21,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
@@ -250,4 +252,84 @@ TEST_F(PantallasListados, ListadoDeRechazosDeDosPeriodos)
     ASSERT_EQ(salida.impresos.size(), 1u);
     EXPECT_TRUE(salida.impresos[0].Volcar().contains(a));
     EXPECT_TRUE(form.btnGenerar->isEnabled());
+}
+
+TEST_F(PantallasListados, CobranzaDeCuotasSoloDeLasDependenciasConCierre)
+{
+    const QDate hoy = mutual->FechaServidor();
+    const QString periodo = TPeriodo(hoy).Texto();
+    const QString plan = QStringLiteral("PL%1").arg(++s_siguiente);
+    Ejecutar("insert into planes (idplan, descripcion) values ('" + plan + "','Plan " + plan +
+             "')");
+    // Both employers' members pay their instalment; only the first employer's collection of the
+    // period is closed.
+    const QString cerrada = QStringLiteral("008%1").arg(++s_siguiente, 5, 10, QLatin1Char('0'));
+    const QString abierta = QStringLiteral("008%1").arg(++s_siguiente, 5, 10, QLatin1Char('0'));
+    const QString a = Socio(), b = Socio();
+    for (auto [dep, socio] : {std::pair{cerrada, a}, {abierta, b}}) {
+        Ejecutar("insert into dependen (id_analitica, descripcion) values ('" + dep + "','Dep " +
+                 dep + "')");
+        Ejecutar("update socios set iddependencia='" + dep + "' where id_analitica='" + socio +
+                 "'");
+        Ejecutar("update comprobantes set id_plan='" + plan + "' where id_comprob='" +
+                 Deuda(socio, {6000}, hoy) + "'");
+    }
+    Ejecutar("insert into cortes_dependencias (id_dependen, periodo, comprob_cierre) values ('" +
+             cerrada + "','" + periodo + "','X')");
+    const QString banco = Banco(PROCESADOR_COBRANZA_GALICIA);
+    auto p = Procesador(PROCESADOR_COBRANZA_GALICIA, banco, hoy, periodo);
+    ASSERT_TRUE(Generar(*p, {{a, 6000, hoy}, {b, 6000, hoy}}));
+    EscribirArchivo(ArchivoRespuesta(banco),
+                    RespuestaGalicia(LeerArchivo(ArchivoEnvio(banco)), {{}, {}}));
+    auto q = Procesador(PROCESADOR_COBRANZA_GALICIA, banco, hoy, periodo);
+    ASSERT_EQ(Cargar(*q).size(), 2);
+    q->GrabarCobranza(true);
+
+    TfrmListadoCobranzaCuotas form;
+    form.AsignarMutual(mutual.get());
+    ASSERT_TRUE(form.Preparar({}));
+    EXPECT_EQ(form.txtPeriodo->Periodo(), periodo);
+    EXPECT_FALSE(form.chDetallarCobranzaPorSocio->isChecked());
+    EXPECT_FALSE(form.btnGenerar->isEnabled());
+    for (const QString &dep : {cerrada, abierta}) {
+        const auto items = form.lvDependencias->findItems(dep, Qt::MatchExactly, 0);
+        ASSERT_EQ(items.size(), 1);
+        items[0]->setSelected(true);
+    }
+    EXPECT_FALSE(form.btnGenerar->isEnabled()); // no plan yet
+    form.cbPlan->setCurrentIndex(form.cbPlan->findData(plan));
+    ASSERT_TRUE(form.btnGenerar->isEnabled());
+    form.chDetallarCobranzaPorSocio->setChecked(true);
+
+    // Cancelling the file chooser writes nothing; the employer without closing is deselected.
+    const QString ruta = carpeta.filePath("cuotas.xlsx");
+    Guion().Limpiar();
+    Guion().archivos.push_back(QString());
+    form.btnGenerar->click();
+    const QString aviso = "Sólo se puede generar este listado para las dependencias con cierre de "
+                          "cobranza para el período. Se deseleccionaron las que no cumplen";
+    EXPECT_EQ(Guion().Textos(), QStringList{aviso});
+    EXPECT_EQ(form.DependenciasElegidas(), QStringList{cerrada});
+    EXPECT_FALSE(QFile::exists(ruta));
+
+    Guion().Limpiar();
+    Guion().archivos.push_back(ruta);
+    form.btnGenerar->click();
+    EXPECT_EQ(Guion().Textos(), QStringList{"Listado generado"});
+    EXPECT_EQ(Guion().Ultimo()->icono, Dialogos::Icono::Advertencia);
+    const auto celdas = CeldasXlsx(ruta);
+    EXPECT_EQ(celdas.value("B5"), "Plan " + plan);
+    EXPECT_EQ(celdas.value("B8"), "Dep " + cerrada);
+    EXPECT_EQ(celdas.value("A12"), a);
+    EXPECT_EQ(celdas.value("B13"), "1 cuotas, 1 cobradas, 0 no cobradas");
+    EXPECT_FALSE(celdas.values().contains("Dep " + abierta));
+    EXPECT_TRUE(form.btnGenerar->isEnabled());
+
+    // Only the employer without closing chosen: a warning and nothing else.
+    form.lvDependencias->clearSelection();
+    form.lvDependencias->findItems(abierta, Qt::MatchExactly, 0)[0]->setSelected(true);
+    Guion().Limpiar();
+    form.btnGenerar->click();
+    EXPECT_EQ(Guion().Textos(), QStringList{aviso});
+    EXPECT_FALSE(form.btnGenerar->isEnabled());
 }
