@@ -230,11 +230,20 @@ void TListadoCobranza::Preparar()
 
 Informes::TInforme TListadoCobranza::Informe() const
 {
-    static const char *const titulos[6] = {"Deuda",   "Enviado", "A Cobrar",
-                                           "C. Ant.", "Cobrado", "Rechazado"};
+    static const char *const titulos[6] = {"Deuda real mes",   "Total enviado", "A Cobrar Socios",
+                                           "Carga Anticipada", "Total cobrado", "Total rechazado"};
     TInforme inf(QStringLiteral("LISTADO DE COBRANZA"));
+    // The captions three to a line, each followed by " / ".
+    QStringList lineas;
     const QStringList leyendas = Leyendas(m_filtros);
-    inf.EncabezadoPagina(40, [this, leyendas](TBanda &b, int, int) {
+    for (int i = 0; i < leyendas.size(); i += 3) {
+        QString linea;
+        for (const QString &l : leyendas.mid(i, 3))
+            linea += l + QStringLiteral(" / ");
+        lineas << linea.trimmed();
+    }
+    const double alto = 44 + 4.5 * std::max<qsizetype>(0, lineas.size() - 1);
+    inf.EncabezadoPagina(alto, [this, lineas](TBanda &b, int, int) {
         b.Texto(0, 0, 100, QStringLiteral("ORBELIA"), Arial(18, true));
         if (!m_instalacion.isEmpty())
             b.Texto(0, 8.5, 140, QStringLiteral("(%1)").arg(m_instalacion), Arial(10, false, true));
@@ -245,30 +254,36 @@ Informes::TInforme TListadoCobranza::Informe() const
         b.Texto(130, 21, 18, QStringLiteral("Período:"), kColumna);
         b.Texto(149, 21, 30, PeriodoAMesAnio(m_periodo), kFila);
         b.Texto(0, 26, 18, QStringLiteral("Muestra:"), kColumna);
-        b.TextoAjustado(19, 26, b.Ancho() - 19, leyendas.join(QStringLiteral(", ")), kFila);
-        b.Texto(0, 34, 16, QStringLiteral("Código"), kColumna);
-        b.Texto(17, 34, 50, QStringLiteral("Nombre"), kColumna);
+        double y = 26;
+        for (const QString &l : lineas) {
+            b.Texto(19, y, b.Ancho() - 19, l, kFila);
+            y += 4.5;
+        }
+        y += 1.5;
+        b.Texto(0, y, 16, QStringLiteral("Código"), kColumna);
+        b.Texto(17, y, 46, QStringLiteral("Nombre"), kColumna);
         for (int k = 0; k < 6; ++k)
-            b.Texto(68 + k * 20, 34, 19, QString::fromLatin1(titulos[k]), kColumna,
-                    Alineacion::Derecha);
-        b.Linea(0, 39, b.Ancho(), 39);
+            b.TextoAjustado(64 + k * 20, y, 19, QString::fromUtf8(titulos[k]), kColumna,
+                            Alineacion::Derecha, 8);
+        b.TextoAjustado(184, y, 10, QStringLiteral("Falta Info."), kColumna, Alineacion::Centro, 8);
+        b.Linea(0, y + 9, b.Ancho(), y + 9);
     });
     inf.Detalle(int(m_filas.size()), [this](TBanda &b, int i) {
         const TFilaListadoCobranza &f = m_filas[size_t(i)];
         b.Texto(0, 0, 16, f.codigo, kFila);
-        b.Texto(17, 0, 50, f.nombre, kFila);
+        b.Texto(17, 0, 46, f.nombre, kFila);
         for (size_t k = 0; k < 6; ++k)
-            b.Texto(68 + double(k) * 20, 0, 19, f.importes[k].Texto(2), kFila, Alineacion::Derecha);
-        b.Texto(189, 0, 4, f.faltaInfo, kFila);
+            b.Texto(64 + double(k) * 20, 0, 19, f.importes[k].Texto(2), kFila, Alineacion::Derecha);
+        b.Texto(184, 0, 10, f.faltaInfo, kFila, Alineacion::Centro);
     });
     inf.Resumen([this](TBanda &b) {
         b.Linea(0, 1, b.Ancho(), 1);
-        b.Texto(0, 2, 66,
-                QStringLiteral("Socios: %1  Marcados: %2").arg(m_filas.size()).arg(m_marcados),
-                kColumna);
+        b.Texto(0, 2, 16, QStringLiteral("TOTAL"), kColumna);
+        b.Texto(17, 2, 46, QStringLiteral("%1 socios").arg(m_filas.size()), kColumna);
         for (size_t k = 0; k < 6; ++k)
-            b.Texto(68 + double(k) * 20, 2, 19, m_totales[k].Texto(2), kColumna,
+            b.Texto(64 + double(k) * 20, 2, 19, m_totales[k].Texto(2), kColumna,
                     Alineacion::Derecha);
+        b.Texto(184, 2, 10, QString::number(m_marcados), kColumna, Alineacion::Centro);
     });
     inf.PiePagina(6, PieHoja);
     return inf;

@@ -6,6 +6,8 @@
 #include "common/DialogosGuionados.h"
 #include "common/Pantallas.h"
 
+#include "collections/UListadosCobranza.h"
+#include "collections/UServicioListadosCobranza.h"
 #include "collections/fCargaAnticipadaCobranza.h"
 #include "collections/fCodigosEnvioInformacion.h"
 #include "collections/fListadoCobranza.h"
@@ -18,11 +20,13 @@
 #include "members/frBusquedaSocio.h"
 #include "platform/USalidaInformes.h"
 #include "ui/UEditPeriodo.h"
+#include "ui/UImpresionQt.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
+#include <QProcess>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTreeWidget>
@@ -218,7 +222,7 @@ TEST_F(PantallasListados, ListadoDeCobranzaEnSegundoPlanoEImpreso)
     ASSERT_EQ(salida.impresos.size(), 1u);
     const QString volcado = salida.impresos[0].Volcar();
     EXPECT_TRUE(volcado.contains(a));
-    EXPECT_TRUE(volcado.contains("Marcados: 1"));
+    EXPECT_TRUE(volcado.contains("1 socios"));
 }
 
 TEST_F(PantallasListados, ListadoDeRechazosDeDosPeriodos)
@@ -332,4 +336,119 @@ TEST_F(PantallasListados, CobranzaDeCuotasSoloDeLasDependenciasConCierre)
     form.btnGenerar->click();
     EXPECT_EQ(Guion().Textos(), QStringList{aviso});
     EXPECT_FALSE(form.btnGenerar->isEnabled());
+}
+
+namespace {
+
+// The report as printed: painted to a PDF and read back, one text line per printed line.
+QStringList LineasPdf(const Informes::TInforme &informe, const QString &ruta)
+{
+    TImpresionQt qt;
+    Informes::TSalidaInstalada enPdf(qt);
+    informe.GuardarPdf(ruta);
+    QProcess p;
+    p.start("pdftotext", {"-layout", ruta, "-"});
+    p.waitForFinished(60000);
+    QStringList lineas;
+    for (const QString &l : QString::fromUtf8(p.readAllStandardOutput()).split('\n'))
+        if (!l.trimmed().isEmpty())
+            lineas << l.simplified();
+    return lineas;
+}
+
+QString LineaCon(const QStringList &lineas, const QString &texto)
+{
+    for (const QString &l : lineas)
+        if (l.contains(texto))
+            return l;
+    return QString();
+}
+
+} // namespace
+
+TEST_F(PantallasListados, ListadosImpresosLeidosDeSuPdf)
+{
+    const QDate hoy = mutual->FechaServidor();
+    const QString periodo = TPeriodo(hoy).Texto();
+    const QString banco = Banco(PROCESADOR_COBRANZA_GALICIA);
+    const QString a = Socio(), b = Socio();
+    Ejecutar("update socios set legajo='37', apellido='PEREZ', nombre='ANA' where "
+             "id_analitica='" +
+             a + "'");
+    Ejecutar("update socios set legajo='4', apellido='RUIZ', nombre='LUIS' where id_analitica='" +
+             b + "'");
+    auto p = Procesador(PROCESADOR_COBRANZA_GALICIA, banco, hoy, periodo);
+    ASSERT_TRUE(Generar(*p, {{a, 10000, hoy, 1}, {a, 5000, hoy, 2}, {b, 2500, hoy, 1}}));
+    const QString orden = Valor1("select max(id_comprob) from comprobantes where "
+                                 "id_tipo_comprob='" +
+                                 Def("TCOM_OCOBRANZA") + "' and id_analitica='" + banco + "'");
+
+    // The control listing: the member's total only on its last line.
+    TListadoControlEnvio control(*mutual, orden, Def("TANA_BANCO"), banco);
+    control.Preparar();
+    const QStringList c = LineasPdf(control.Informe(), carpeta.filePath("control.pdf"));
+    EXPECT_EQ(c.first(), "ORBELIA") << c.join('\n');
+    EXPECT_TRUE(c.contains("Listado de Control de Envío del Período: " + PeriodoAMesAnio(periodo)))
+        << c.join('\n');
+    const std::vector<std::pair<QString, QString>> filas = {
+        {a + " 0037 PEREZ ANA 100.00", a + " 0037 PEREZ ANA 100.00"},
+        {a + " 0037 PEREZ ANA 50.00", a + " 0037 PEREZ ANA 50.00 150.00"},
+        {b + " 0004 RUIZ LUIS 25.00", b + " 0004 RUIZ LUIS 25.00 25.00"},
+    };
+    for (const auto &[inicio, linea] : filas)
+        EXPECT_EQ(LineaCon(c, inicio), linea) << c.join('\n');
+    EXPECT_TRUE(LineaCon(c, "Total:").endsWith("175.00")) << c.join('\n');
+    EXPECT_EQ(c.last(), "Hoja 1 de 1");
+
+    // The payroll listing of March 2005, its rows numbered from 1.
+    Ejecutar("update comprobantes set periodo='200503' where id_comprob='" + orden + "'");
+    TListadoEnvioGarrahan envio(*mutual, orden, Def("TANA_BANCO"), banco);
+    envio.NombreFirmante = "JUAN GOMEZ";
+    envio.Preparar();
+    const QStringList e = LineasPdf(envio.Informe(), carpeta.filePath("envio.pdf"));
+    EXPECT_TRUE(e.contains("MARZO/2005")) << e.join('\n');
+    EXPECT_EQ(LineaCon(e, "PEREZ ANA 100.00"), "1 0037 PEREZ ANA 100.00") << e.join('\n');
+    EXPECT_EQ(LineaCon(e, "RUIZ"), "3 0004 RUIZ LUIS 25.00") << e.join('\n');
+    for (const QString &t : {QStringLiteral("JUAN GOMEZ"), QStringLiteral("Presidente"),
+                             QStringLiteral("Hoja 1 de 1")})
+        EXPECT_TRUE(e.contains(t)) << t.toStdString() << "\n" << e.join('\n').toStdString();
+}
+
+TEST_F(PantallasListados, ListadoDeCobranzaConFaltaDeInformacionLeidoDeSuPdf)
+{
+    const QDate hoy = mutual->FechaServidor();
+    const QString periodo = TPeriodo(hoy).Texto();
+    const QString dep = QStringLiteral("008%1").arg(++s_siguiente, 5, 10, QLatin1Char('0'));
+    Ejecutar("insert into dependen (id_analitica, descripcion) values ('" + dep + "','Dep " + dep +
+             "')");
+    Ejecutar("insert into cortes_dependencias (id_dependen, periodo, envio_info) values ('" + dep +
+             "','" + periodo + "','" + hoy.toString("yyyy-MM-dd") + "')");
+    // One bank's answer is in, the other's is missing.
+    const QString pago = Socio(), falta = Socio();
+    for (auto [s, nombre] : {std::pair{pago, QStringLiteral("PAGO")}, {falta, "FALTA"}})
+        Ejecutar("update socios set iddependencia='" + dep + "', descripcion='" + nombre +
+                 "' where id_analitica='" + s + "'");
+    const QString banco1 = Banco(PROCESADOR_COBRANZA_GALICIA);
+    const QString banco2 = Banco(PROCESADOR_COBRANZA_GALICIA);
+    auto p1 = Procesador(PROCESADOR_COBRANZA_GALICIA, banco1, hoy, periodo);
+    ASSERT_TRUE(Generar(*p1, {{pago, 10000, hoy}}));
+    auto p2 = Procesador(PROCESADOR_COBRANZA_GALICIA, banco2, hoy, periodo);
+    ASSERT_TRUE(Generar(*p2, {{falta, 8000, hoy}}));
+    EscribirArchivo(ArchivoRespuesta(banco1),
+                    RespuestaGalicia(LeerArchivo(ArchivoEnvio(banco1)), {{}}));
+    auto q = Procesador(PROCESADOR_COBRANZA_GALICIA, banco1, hoy, periodo);
+    ASSERT_EQ(Cargar(*q).size(), 1);
+    q->GrabarCobranza(true);
+
+    TListadoCobranza l(*mutual, dep, periodo, TServicioListadosCobranza::FaltaInformacionBanco);
+    l.Preparar();
+    const QStringList t = LineasPdf(l.Informe(), carpeta.filePath("cobranza.pdf"));
+    EXPECT_TRUE(t.contains("LISTADO DE COBRANZA")) << t.join('\n');
+    EXPECT_EQ(LineaCon(t, "Muestra:"), "Muestra: Falta información del banco /") << t.join('\n');
+    // Only the member the bank has not answered for, marked: sent 80.00, nothing collected.
+    EXPECT_EQ(LineaCon(t, falta), falta + " FALTA 0.00 80.00 -80.00 0.00 0.00 0.00 *")
+        << t.join('\n');
+    EXPECT_EQ(LineaCon(t, pago), QString()) << t.join('\n');
+    EXPECT_EQ(LineaCon(t, "TOTAL "), "TOTAL 1 socios 0.00 80.00 -80.00 0.00 0.00 0.00 1")
+        << t.join('\n');
 }
