@@ -3,6 +3,7 @@
 #include "collections/UListadosCobranza.h"
 #include "collections/UServicioCierres.h"
 #include "collections/UServicioListadosCobranza.h"
+#include "core/uFunciones.h"
 #include "core/uPeriodo.h"
 #include "platform/UDialogos.h"
 #include "platform/UPlanilla.h"
@@ -62,6 +63,12 @@ TfrmListadoCobranzaCuotas::TfrmListadoCobranzaCuotas(QWidget *padre) : TNewForm(
             &TfrmListadoCobranzaCuotas::ActualizarAcciones);
     connect(txtPeriodo, &TEditPeriodo::PeriodoCambiado, this,
             &TfrmListadoCobranzaCuotas::ActualizarAcciones);
+    // A text that is no month is refused with its reason and the last period comes back.
+    connect(txtPeriodo, &TEditPeriodo::PeriodoInvalido, this,
+            [this](const QString &, const QString &motivo) {
+                MensajeError(motivo, windowTitle());
+                txtPeriodo->Restaurar();
+            });
     connect(btnGenerar, &QPushButton::clicked, this, &TfrmListadoCobranzaCuotas::Generar);
     connect(salir, &QPushButton::clicked, this, &QDialog::close);
     ActualizarAcciones();

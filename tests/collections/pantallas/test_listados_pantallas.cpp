@@ -126,7 +126,11 @@ TEST_F(PantallasListados, CantidadesDeRegistrosDelBancoElegido)
     EXPECT_EQ(form.lblEnviados->text(), "Enviados: 2");
     EXPECT_EQ(form.lblAceptados->text(), "Aceptados: 1");
     EXPECT_EQ(form.lblRechazados->text(), "Rechazados: 1");
-    // Another bank clears the figures.
+    // Another period or another bank clears the figures.
+    form.txtPeriodo->stepBy(-1);
+    EXPECT_EQ(form.lblEnviados->text(), "Enviados:");
+    form.btnCalcular->click();
+    EXPECT_EQ(form.lblEnviados->text(), "Enviados: 0");
     form.cbBanco->setCurrentIndex(-1);
     EXPECT_EQ(form.lblEnviados->text(), "Enviados:");
 }
@@ -451,4 +455,38 @@ TEST_F(PantallasListados, ListadoDeCobranzaConFaltaDeInformacionLeidoDeSuPdf)
     EXPECT_EQ(LineaCon(t, pago), QString()) << t.join('\n');
     EXPECT_EQ(LineaCon(t, "TOTAL "), "TOTAL 1 socios 0.00 80.00 -80.00 0.00 0.00 0.00 1")
         << t.join('\n');
+}
+
+TEST_F(PantallasListados, UnPeriodoInvalidoSeRechazaYVuelveElAnterior)
+{
+    TfrmListadoCobranza cobranza;
+    TfrmListadoRechazos rechazos;
+    TfrmListadoCobranzaCuotas cuotas;
+    TfrmTotalesRegistros totales;
+    const std::vector<std::pair<TNewForm *, TEditPeriodo *>> campos = {
+        {&cobranza, cobranza.txtPeriodo},  {&rechazos, rechazos.txtPeriodo1},
+        {&rechazos, rechazos.txtPeriodo2}, {&cuotas, cuotas.txtPeriodo},
+        {&totales, totales.txtPeriodo},
+    };
+    cobranza.AsignarMutual(mutual.get());
+    rechazos.AsignarMutual(mutual.get());
+    cuotas.AsignarMutual(mutual.get());
+    totales.AsignarMutual(mutual.get());
+    for (TNewForm *f : std::initializer_list<TNewForm *>{&cobranza, &rechazos, &cuotas, &totales})
+        ASSERT_TRUE(f->Preparar({})) << f->objectName().toStdString();
+    for (const auto &[form, campo] : campos) {
+        const QString antes = campo->Periodo();
+        ASSERT_FALSE(antes.isEmpty());
+        for (const QString &texto : {QStringLiteral("13/2026"), QStringLiteral("00/2026")}) {
+            Guion().Limpiar();
+            campo->AsignarTexto(texto);
+            campo->Confirmar();
+            ASSERT_EQ(Guion().mensajes.size(), 1u)
+                << form->objectName().toStdString() << " " << texto.toStdString();
+            EXPECT_EQ(Guion().Ultimo()->icono, Dialogos::Icono::Error);
+            EXPECT_EQ(Guion().Ultimo()->titulo, form->windowTitle());
+            EXPECT_EQ(campo->Periodo(), antes);
+            EXPECT_EQ(campo->Texto(), PeriodoAMesAnio(antes)) << form->objectName().toStdString();
+        }
+    }
 }
