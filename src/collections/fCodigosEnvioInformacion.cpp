@@ -18,6 +18,9 @@ namespace {
 
 const QString kTitulo = QStringLiteral("Códigos para Envío de Información");
 enum Columna { ColCodigo, ColNombre, ColCodCob, ColImporte1, ColAprobado = ColImporte1 + 3 };
+constexpr int kLargoCodigo = 3; // socios.codigo_cobranza
+// decimal(12,2) of the ad hoc and approved amounts.
+constexpr Currency kImporteMaximo = Currency::DesdeCentavos(999999999999);
 
 Currency ImporteDe(const cRecSet *r, const QString &columna)
 {
@@ -178,12 +181,23 @@ void TfrmCodigosEnvioInformacion::CeldaEditada(int fila, int columna)
     TFila &f = m_filas[size_t(fila)];
     const QString texto = sgSocios->item(fila, columna)->text().trimmed();
     if (columna == ColCodCob) {
+        // The member's column holds three characters: a longer code is refused here, not by
+        // the server when the whole save is undone.
+        if (texto.size() > kLargoCodigo) {
+            Dialogos::Mensaje(QStringLiteral("El código de cobranza admite hasta %1 caracteres")
+                                  .arg(kLargoCodigo),
+                              windowTitle(), Dialogos::Icono::Error, Dialogos::Botones::Ok);
+            MostrarFila(fila);
+            return;
+        }
         f.codigo = texto;
     } else {
         Currency importe;
         if (!texto.isEmpty()) {
             const auto v = Currency::DesdeTexto(texto);
-            if (!v) {
+            // An amount the columns (twelve digits, two of them decimals) cannot hold is no
+            // amount either.
+            if (!v || *v > kImporteMaximo || -*v > kImporteMaximo) {
                 Dialogos::Mensaje(QStringLiteral("El importe ingresado es inválido"), windowTitle(),
                                   Dialogos::Icono::Error, Dialogos::Botones::Ok);
                 MostrarFila(fila);

@@ -160,6 +160,29 @@ TEST_F(PantallasListados, CodigosEImportesDeLosSociosDeUnaDependencia)
     EXPECT_EQ(Guion().Textos(), QStringList{"El importe ingresado es inválido"});
     EXPECT_EQ(form.sgSocios->item(0, 3)->text(), "12.50");
     EXPECT_EQ(form.sgSocios->item(0, 4)->text(), "0.00");
+    // What the member's columns cannot hold is refused as it is typed, not by the server at
+    // the save.
+    struct Rechazo
+    {
+        int columna;
+        QString texto;
+        QString mensaje;
+        QString queda;
+    };
+    for (const Rechazo &r : {
+             Rechazo{2, "ABCD", "El código de cobranza admite hasta 3 caracteres", ""},
+             Rechazo{5, "10000000000.00", "El importe ingresado es inválido", "0.00"},
+             Rechazo{6, "-10000000000", "El importe ingresado es inválido", "10.00"},
+         }) {
+        Guion().Limpiar();
+        form.sgSocios->item(0, r.columna)->setText(r.texto);
+        EXPECT_EQ(Guion().Textos(), QStringList{r.mensaje}) << r.texto.toStdString();
+        EXPECT_EQ(form.sgSocios->item(0, r.columna)->text(), r.queda) << r.texto.toStdString();
+    }
+    form.sgSocios->item(0, 5)->setText("9999999999.99");
+    EXPECT_EQ(form.sgSocios->item(0, 5)->text(), "9999999999.99");
+    form.sgSocios->item(0, 5)->setText("");
+    Guion().Limpiar();
     form.sgSocios->item(0, 2)->setText("A1");
     form.sgSocios->item(0, 6)->setText("25");
     form.btnGrabar->click();
