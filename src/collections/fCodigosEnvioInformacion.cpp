@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -98,6 +99,8 @@ CMutual &TfrmCodigosEnvioInformacion::Mutual() const
 
 bool TfrmCodigosEnvioInformacion::Preparar(const QStringList &)
 {
+    m_filas.clear();
+    sgSocios->setRowCount(0);
     try {
         cbDependencia->clear();
         auto r = TServicioCierres(Mutual()).ListarDependencias();
@@ -136,7 +139,7 @@ void TfrmCodigosEnvioInformacion::MostrarFila(int i)
 
 void TfrmCodigosEnvioInformacion::BuscarSocios()
 {
-    if (cbDependencia->currentIndex() < 0)
+    if (cbDependencia->currentIndex() < 0 || !PuedeDescartar())
         return;
     try {
         TCursorEspera espera;
@@ -212,6 +215,26 @@ void TfrmCodigosEnvioInformacion::CeldaEditada(int fila, int columna)
     }
     f.cambiada = true;
     MostrarFila(fila);
+}
+
+bool TfrmCodigosEnvioInformacion::HayCambios() const
+{
+    return std::any_of(m_filas.begin(), m_filas.end(), [](const TFila &f) { return f.cambiada; });
+}
+
+bool TfrmCodigosEnvioInformacion::PuedeDescartar()
+{
+    return !HayCambios() ||
+           Dialogos::Mensaje(QStringLiteral("No ha grabado las modificaciones. ¿Desea "
+                                            "descartarlas?"),
+                             windowTitle(), Dialogos::Icono::Pregunta,
+                             Dialogos::Botones::SiNo) == Dialogos::Respuesta::Si;
+}
+
+void TfrmCodigosEnvioInformacion::reject()
+{
+    if (PuedeDescartar())
+        TNewForm::reject();
 }
 
 void TfrmCodigosEnvioInformacion::Grabar()

@@ -29,6 +29,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 #include <QTreeWidget>
 
 namespace {
@@ -201,6 +202,25 @@ TEST_F(PantallasListados, CodigosEImportesDeLosSociosDeUnaDependencia)
     EXPECT_EQ(form.sgSocios->item(0, 2)->text(), "A1");
     EXPECT_EQ(form.sgSocios->item(0, 5)->text(), "0.00");
     EXPECT_EQ(form.sgSocios->item(0, 6)->text(), "40.00");
+
+    // Edits not saved are not dropped unless the user says so: by leaving or by searching again.
+    const QString pregunta = "No ha grabado las modificaciones. ¿Desea descartarlas?";
+    form.show();
+    form.sgSocios->item(0, 2)->setText("Z9");
+    Guion().Limpiar();
+    form.findChild<QPushButton *>("btnSalir")->click();
+    QTest::keyClick(&form, Qt::Key_Escape);
+    form.btnBuscar->click();
+    EXPECT_EQ(Guion().Textos(), (QStringList{pregunta, pregunta, pregunta}));
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(form.sgSocios->item(0, 2)->text(), "Z9");
+    Guion().respuestas.push_back(Dialogos::Respuesta::Si);
+    form.findChild<QPushButton *>("btnSalir")->click();
+    EXPECT_FALSE(form.isVisible());
+    // Opening it again starts afresh.
+    ASSERT_TRUE(form.Preparar({}));
+    EXPECT_EQ(form.sgSocios->rowCount(), 0);
+    EXPECT_FALSE(form.HayCambios());
 }
 
 TEST_F(PantallasListados, ListadoDeCobranzaEnSegundoPlanoEImpreso)
