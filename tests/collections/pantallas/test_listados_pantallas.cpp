@@ -376,6 +376,17 @@ TEST_F(PantallasListados, CobranzaDeCuotasSoloDeLasDependenciasConCierre)
     EXPECT_FALSE(celdas.values().contains("Dep " + abierta));
     EXPECT_TRUE(form.btnGenerar->isEnabled());
 
+    // A workbook that cannot be written is reported as a failure, never as generated.
+    Guion().Limpiar();
+    Guion().archivos.push_back(carpeta.filePath("no-existe/cuotas.xlsx"));
+    form.btnGenerar->click();
+    ASSERT_EQ(Guion().mensajes.size(), 1u);
+    EXPECT_TRUE(
+        Guion().Ultimo()->texto.startsWith("No se pudo generar el listado de cobranza de cuotas. "))
+        << Guion().Ultimo()->texto.toStdString();
+    EXPECT_EQ(Guion().Ultimo()->icono, Dialogos::Icono::Error);
+    EXPECT_TRUE(form.btnGenerar->isEnabled());
+
     // Only the employer without closing chosen: a warning and nothing else.
     form.lvDependencias->clearSelection();
     form.lvDependencias->findItems(abierta, Qt::MatchExactly, 0)[0]->setSelected(true);
