@@ -2,6 +2,7 @@
 
 #include "collections/UListadosCobranza.h"
 #include "collections/UServicioCierres.h"
+#include "collections/fEntradaPeriodo.h"
 #include "core/uFunciones.h"
 #include "core/uPeriodo.h"
 #include "platform/UDialogos.h"
@@ -82,6 +83,7 @@ TfrmListadoCobranza::TfrmListadoCobranza(QWidget *padre) : TNewForm(padre)
             &TfrmListadoCobranza::ActualizarAcciones);
     connect(txtPeriodo, &TEditPeriodo::PeriodoCambiado, this,
             &TfrmListadoCobranza::ActualizarAcciones);
+    EnterSoloLeePeriodo(txtPeriodo);
     // A text that is no month is refused with its reason and the last period comes back.
     connect(txtPeriodo, &TEditPeriodo::PeriodoInvalido, this,
             [this](const QString &, const QString &motivo) {

@@ -3,6 +3,7 @@
 #include "collections/UListadosCobranza.h"
 #include "collections/UServicioCierres.h"
 #include "collections/UServicioListadosCobranza.h"
+#include "collections/fEntradaPeriodo.h"
 #include "core/uFunciones.h"
 #include "core/uPeriodo.h"
 #include "platform/UDialogos.h"
@@ -63,6 +64,7 @@ TfrmListadoCobranzaCuotas::TfrmListadoCobranzaCuotas(QWidget *padre) : TNewForm(
             &TfrmListadoCobranzaCuotas::ActualizarAcciones);
     connect(txtPeriodo, &TEditPeriodo::PeriodoCambiado, this,
             &TfrmListadoCobranzaCuotas::ActualizarAcciones);
+    EnterSoloLeePeriodo(txtPeriodo);
     // A text that is no month is refused with its reason and the last period comes back.
     connect(txtPeriodo, &TEditPeriodo::PeriodoInvalido, this,
             [this](const QString &, const QString &motivo) {

@@ -1,6 +1,7 @@
 #include "collections/fTotalesRegistros.h"
 
 #include "collections/UServicioListadosCobranza.h"
+#include "collections/fEntradaPeriodo.h"
 #include "core/uFunciones.h"
 #include "core/uPeriodo.h"
 #include "ui/UCursorEspera.h"
@@ -51,6 +52,7 @@ TfrmTotalesRegistros::TfrmTotalesRegistros(QWidget *padre) : TNewForm(padre)
     });
     // The figures shown are those of the bank and period they were counted for.
     connect(txtPeriodo, &TEditPeriodo::PeriodoCambiado, this, &TfrmTotalesRegistros::Limpiar);
+    EnterSoloLeePeriodo(txtPeriodo);
     // A text that is no month is refused with its reason and the last period comes back.
     connect(txtPeriodo, &TEditPeriodo::PeriodoInvalido, this,
             [this](const QString &, const QString &motivo) {

@@ -511,36 +511,69 @@ TEST_F(PantallasListados, ListadoDeCobranzaConFaltaDeInformacionLeidoDeSuPdf)
         << t.join('\n');
 }
 
-TEST_F(PantallasListados, UnPeriodoInvalidoSeRechazaYVuelveElAnterior)
+TEST_F(PantallasListados, EnterEnElPeriodoSoloLoLeeYUnoInvalidoVuelveAlAnterior)
 {
+    // Every screen ready to generate: an employer, a plan, a bank and a condition chosen.
+    const QString dep = QStringLiteral("008%1").arg(++s_siguiente, 5, 10, QLatin1Char('0'));
+    Ejecutar("insert into dependen (id_analitica, descripcion) values ('" + dep + "','Dep " + dep +
+             "')");
+    const QString plan = QStringLiteral("PL%1").arg(++s_siguiente);
+    Ejecutar("insert into planes (idplan, descripcion) values ('" + plan + "','Plan')");
+    const QString banco = Banco(PROCESADOR_COBRANZA_GALICIA);
     TfrmListadoCobranza cobranza;
     TfrmListadoRechazos rechazos;
     TfrmListadoCobranzaCuotas cuotas;
     TfrmTotalesRegistros totales;
+    cobranza.AsignarMutual(mutual.get());
+    rechazos.AsignarMutual(mutual.get());
+    cuotas.AsignarMutual(mutual.get());
+    totales.AsignarMutual(mutual.get());
+    for (TNewForm *f : std::initializer_list<TNewForm *>{&cobranza, &rechazos, &cuotas, &totales}) {
+        ASSERT_TRUE(f->Preparar({})) << f->objectName().toStdString();
+        f->show();
+    }
+    cobranza.Casillas[0]->setChecked(true);
+    cobranza.cbDependencia->setCurrentIndex(cobranza.cbDependencia->findData(dep));
+    rechazos.cbDependencia->setCurrentIndex(rechazos.cbDependencia->findData(dep));
+    cuotas.lvDependencias->findItems(dep, Qt::MatchExactly, 0)[0]->setSelected(true);
+    cuotas.cbPlan->setCurrentIndex(cuotas.cbPlan->findData(plan));
+    totales.cbBanco->setCurrentIndex(totales.cbBanco->findData(banco));
+    for (TNewForm *f : std::initializer_list<TNewForm *>{&cobranza, &rechazos, &cuotas, &totales})
+        ASSERT_TRUE(
+            f->findChild<QPushButton *>(f == &totales ? "btnCalcular" : "btnGenerar")->isEnabled())
+            << f->objectName().toStdString();
+
+    Informes::TSalidaMemoria salida;
+    Informes::TSalidaInstalada instalada(salida);
     const std::vector<std::pair<TNewForm *, TEditPeriodo *>> campos = {
         {&cobranza, cobranza.txtPeriodo},  {&rechazos, rechazos.txtPeriodo1},
         {&rechazos, rechazos.txtPeriodo2}, {&cuotas, cuotas.txtPeriodo},
         {&totales, totales.txtPeriodo},
     };
-    cobranza.AsignarMutual(mutual.get());
-    rechazos.AsignarMutual(mutual.get());
-    cuotas.AsignarMutual(mutual.get());
-    totales.AsignarMutual(mutual.get());
-    for (TNewForm *f : std::initializer_list<TNewForm *>{&cobranza, &rechazos, &cuotas, &totales})
-        ASSERT_TRUE(f->Preparar({})) << f->objectName().toStdString();
     for (const auto &[form, campo] : campos) {
+        const QString nombre = form->objectName() + " " + campo->objectName();
         const QString antes = campo->Periodo();
         ASSERT_FALSE(antes.isEmpty());
+        // Not a month: its reason, and the last period back.
         for (const QString &texto : {QStringLiteral("13/2026"), QStringLiteral("00/2026")}) {
             Guion().Limpiar();
+            campo->setFocus();
             campo->AsignarTexto(texto);
-            campo->Confirmar();
-            ASSERT_EQ(Guion().mensajes.size(), 1u)
-                << form->objectName().toStdString() << " " << texto.toStdString();
+            QTest::keyClick(campo, Qt::Key_Return);
+            ASSERT_EQ(Guion().mensajes.size(), 1u) << nombre.toStdString() << " " << texto;
             EXPECT_EQ(Guion().Ultimo()->icono, Dialogos::Icono::Error);
             EXPECT_EQ(Guion().Ultimo()->titulo, form->windowTitle());
             EXPECT_EQ(campo->Periodo(), antes);
-            EXPECT_EQ(campo->Texto(), PeriodoAMesAnio(antes)) << form->objectName().toStdString();
+            EXPECT_EQ(campo->Texto(), PeriodoAMesAnio(antes)) << nombre.toStdString();
         }
+        // A month is read, and nothing else happens.
+        Guion().Limpiar();
+        campo->AsignarTexto("03/2005");
+        QTest::keyClick(campo, Qt::Key_Return);
+        EXPECT_EQ(campo->Periodo(), "200503") << nombre.toStdString();
+        EXPECT_EQ(Guion().Textos(), QStringList{}) << nombre.toStdString();
+        campo->AsignarPeriodo(antes);
     }
+    EXPECT_TRUE(salida.impresos.empty());
+    EXPECT_EQ(totales.lblEnviados->text(), "Enviados:");
 }
