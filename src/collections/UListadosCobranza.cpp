@@ -4,6 +4,9 @@
 #include "collections/UProcesadorCobranzaDependencia.h"
 #include "collections/UServicioListadosCobranza.h"
 #include "core/uPeriodo.h"
+#include "platform/UPlanilla.h"
+
+#include <algorithm>
 
 using namespace Informes;
 
@@ -227,11 +230,20 @@ void TListadoCobranza::Preparar()
 
 Informes::TInforme TListadoCobranza::Informe() const
 {
-    static const char *const titulos[6] = {"Deuda",   "Enviado", "A Cobrar",
-                                           "C. Ant.", "Cobrado", "Rechazado"};
+    static const char *const titulos[6] = {"Deuda real mes",   "Total enviado", "A Cobrar Socios",
+                                           "Carga Anticipada", "Total cobrado", "Total rechazado"};
     TInforme inf(QStringLiteral("LISTADO DE COBRANZA"));
+    // The captions three to a line, each followed by " / ".
+    QStringList lineas;
     const QStringList leyendas = Leyendas(m_filtros);
-    inf.EncabezadoPagina(40, [this, leyendas](TBanda &b, int, int) {
+    for (int i = 0; i < leyendas.size(); i += 3) {
+        QString linea;
+        for (const QString &l : leyendas.mid(i, 3))
+            linea += l + QStringLiteral(" / ");
+        lineas << linea.trimmed();
+    }
+    const double alto = 44 + 4.5 * std::max<qsizetype>(0, lineas.size() - 1);
+    inf.EncabezadoPagina(alto, [this, lineas](TBanda &b, int, int) {
         b.Texto(0, 0, 100, QStringLiteral("ORBELIA"), Arial(18, true));
         if (!m_instalacion.isEmpty())
             b.Texto(0, 8.5, 140, QStringLiteral("(%1)").arg(m_instalacion), Arial(10, false, true));
@@ -242,30 +254,36 @@ Informes::TInforme TListadoCobranza::Informe() const
         b.Texto(130, 21, 18, QStringLiteral("Período:"), kColumna);
         b.Texto(149, 21, 30, PeriodoAMesAnio(m_periodo), kFila);
         b.Texto(0, 26, 18, QStringLiteral("Muestra:"), kColumna);
-        b.TextoAjustado(19, 26, b.Ancho() - 19, leyendas.join(QStringLiteral(", ")), kFila);
-        b.Texto(0, 34, 16, QStringLiteral("Código"), kColumna);
-        b.Texto(17, 34, 50, QStringLiteral("Nombre"), kColumna);
+        double y = 26;
+        for (const QString &l : lineas) {
+            b.Texto(19, y, b.Ancho() - 19, l, kFila);
+            y += 4.5;
+        }
+        y += 1.5;
+        b.Texto(0, y, 16, QStringLiteral("Código"), kColumna);
+        b.Texto(17, y, 46, QStringLiteral("Nombre"), kColumna);
         for (int k = 0; k < 6; ++k)
-            b.Texto(68 + k * 20, 34, 19, QString::fromLatin1(titulos[k]), kColumna,
-                    Alineacion::Derecha);
-        b.Linea(0, 39, b.Ancho(), 39);
+            b.TextoAjustado(64 + k * 20, y, 19, QString::fromUtf8(titulos[k]), kColumna,
+                            Alineacion::Derecha, 8);
+        b.TextoAjustado(184, y, 10, QStringLiteral("Falta Info."), kColumna, Alineacion::Centro, 8);
+        b.Linea(0, y + 9, b.Ancho(), y + 9);
     });
     inf.Detalle(int(m_filas.size()), [this](TBanda &b, int i) {
         const TFilaListadoCobranza &f = m_filas[size_t(i)];
         b.Texto(0, 0, 16, f.codigo, kFila);
-        b.Texto(17, 0, 50, f.nombre, kFila);
+        b.Texto(17, 0, 46, f.nombre, kFila);
         for (size_t k = 0; k < 6; ++k)
-            b.Texto(68 + double(k) * 20, 0, 19, f.importes[k].Texto(2), kFila, Alineacion::Derecha);
-        b.Texto(189, 0, 4, f.faltaInfo, kFila);
+            b.Texto(64 + double(k) * 20, 0, 19, f.importes[k].Texto(2), kFila, Alineacion::Derecha);
+        b.Texto(184, 0, 10, f.faltaInfo, kFila, Alineacion::Centro);
     });
     inf.Resumen([this](TBanda &b) {
         b.Linea(0, 1, b.Ancho(), 1);
-        b.Texto(0, 2, 66,
-                QStringLiteral("Socios: %1  Marcados: %2").arg(m_filas.size()).arg(m_marcados),
-                kColumna);
+        b.Texto(0, 2, 16, QStringLiteral("TOTAL"), kColumna);
+        b.Texto(17, 2, 46, QStringLiteral("%1 socios").arg(m_filas.size()), kColumna);
         for (size_t k = 0; k < 6; ++k)
-            b.Texto(68 + double(k) * 20, 2, 19, m_totales[k].Texto(2), kColumna,
+            b.Texto(64 + double(k) * 20, 2, 19, m_totales[k].Texto(2), kColumna,
                     Alineacion::Derecha);
+        b.Texto(184, 2, 10, QString::number(m_marcados), kColumna, Alineacion::Centro);
     });
     inf.PiePagina(6, PieHoja);
     return inf;
@@ -346,6 +364,133 @@ Informes::TInforme TListadoRechazos::Informe() const
     });
     inf.PiePagina(6, PieHoja);
     return inf;
+}
+
+int TDependenciaCobranzaCuotas::Cobradas() const
+{
+    return int(std::count_if(cuotas.begin(), cuotas.end(),
+                             [](const TCuotaCobranza &c) { return c.Cobrada(); }));
+}
+
+Currency TDependenciaCobranzaCuotas::TotalImporte() const
+{
+    Currency t;
+    for (const TCuotaCobranza &c : cuotas)
+        t += c.importe;
+    return t;
+}
+
+Currency TDependenciaCobranzaCuotas::TotalCobrado() const
+{
+    Currency t;
+    for (const TCuotaCobranza &c : cuotas)
+        t += c.Cobrado();
+    return t;
+}
+
+QString TDependenciaCobranzaCuotas::Resumen() const
+{
+    const int cobradas = Cobradas();
+    return QStringLiteral("%1 cuotas, %2 cobradas, %3 no cobradas")
+        .arg(cuotas.size())
+        .arg(cobradas)
+        .arg(int(cuotas.size()) - cobradas);
+}
+
+TListadoCobranzaCuotas::TListadoCobranzaCuotas(CMutual &mutual, QString idPlan, QString periodo,
+                                               QStringList dependencias, bool detallarPorSocio)
+    : m(mutual), m_plan(std::move(idPlan)), m_periodo(std::move(periodo)),
+      m_dependencias(std::move(dependencias)), m_detallar(detallarPorSocio)
+{
+}
+
+void TListadoCobranzaCuotas::Preparar()
+{
+    m_grupos.clear();
+    m_fecha = m.FechaServidor();
+    m_descripcionPlan = m.ConsultarValor(
+        QStringLiteral("select descripcion from planes where idplan=") + m.Q(m_plan));
+    auto r = TServicioListadosCobranza(m).CobranzaCuotasPlan(m_plan, m_periodo, m_dependencias);
+    for (const cRecSet *x = r.get(); x; x = x->Siguiente()) {
+        const QString dep = Valor(x, QStringLiteral("id_dependencia"));
+        if (m_grupos.empty() || m_grupos.back().id != dep)
+            m_grupos.push_back({dep, Valor(x, QStringLiteral("desc_dependencia")), {}});
+        TCuotaCobranza c;
+        c.codigo = Valor(x, QStringLiteral("id_socio"));
+        c.nombre = Valor(x, QStringLiteral("desc_socio"));
+        for (auto [columna, destino] : {std::pair{QStringLiteral("importe"), &c.importe},
+                                        std::pair{QStringLiteral("cobrado"), &c.aplicado}}) {
+            const auto v = Currency::DesdeTexto(Valor(x, columna));
+            if (!v)
+                throw EListadoCobranzaCuotas(
+                    QStringLiteral("Importe inválido: '%1'").arg(Valor(x, columna)));
+            *destino = *v;
+        }
+        m_grupos.back().cuotas.push_back(std::move(c));
+    }
+}
+
+void TListadoCobranzaCuotas::GuardarPlanilla(const QString &archivo) const
+{
+    if (archivo.trimmed().isEmpty())
+        throw EListadoCobranzaCuotas(QStringLiteral("No se indicó un nombre de archivo"));
+    // Written whole on Guardar: a failure leaves the file that was there.
+    TLibroXlsx libro(archivo, TLibroXlsx::FilasEnOrden);
+    THojaXlsx &hoja = libro.Hoja(QStringLiteral("Hoja1"));
+    const TFormatoCelda negrita = TFormatoCelda::Negrita();
+    hoja.AnchoColumna(1, 14);
+    hoja.AnchoColumna(2, 40);
+    hoja.AnchoColumna(3, 12);
+    hoja.AnchoColumna(4, 12);
+    hoja.Texto(1, 1, QStringLiteral("ORBELIA"), negrita);
+    hoja.Texto(1, 3, QStringLiteral("Fecha"), negrita);
+    hoja.Texto(1, 4, m_fecha.toString(QStringLiteral("dd/MM/yyyy")));
+    hoja.Texto(3, 1, QStringLiteral("LISTADO DE COBRANZA DE CUOTAS"), negrita);
+    hoja.Texto(5, 1, QStringLiteral("Plan"), negrita);
+    hoja.Texto(5, 2, m_descripcionPlan);
+    hoja.Texto(6, 1, QStringLiteral("Período"), negrita);
+    hoja.Texto(6, 2, PeriodoAMesAnio(m_periodo));
+    int fila = 8;
+    if (m_grupos.empty()) {
+        hoja.Texto(fila, 1,
+                   QStringLiteral("No se han encontrador movimientos para el período %1")
+                       .arg(PeriodoAMesAnio(m_periodo)));
+    }
+    for (const TDependenciaCobranzaCuotas &g : m_grupos) {
+        hoja.Texto(fila, 1, QStringLiteral("Dependencia"), negrita);
+        hoja.Texto(fila, 2, g.descripcion, negrita);
+        if (m_detallar) {
+            fila += 2;
+            int columna = 1;
+            for (const char *t : {"Código", "Nombre", "Importe", "Cobrado"})
+                hoja.Texto(fila, columna++, QString::fromUtf8(t), negrita);
+            fila += 1;
+            for (const TCuotaCobranza &c : g.cuotas) {
+                ++fila;
+                hoja.Texto(fila, 1, c.codigo);
+                hoja.Texto(fila, 2, c.nombre);
+                hoja.Centavos(fila, 3, c.importe.Centavos());
+                hoja.Centavos(fila, 4, c.Cobrado().Centavos());
+            }
+        }
+        fila += 1;
+        hoja.Texto(fila, 1, QStringLiteral("TOTALES"), negrita);
+        hoja.Texto(fila, 2, g.Resumen(), negrita);
+        hoja.Centavos(fila, 3, g.TotalImporte().Centavos(),
+                      TFormatoCelda::DosDecimales().ConNegrita());
+        hoja.Centavos(fila, 4, g.TotalCobrado().Centavos(),
+                      TFormatoCelda::DosDecimales().ConNegrita());
+        fila += 2;
+    }
+    libro.Guardar();
+}
+
+void TListadoCobranzaCuotas::Generar(const QString &archivo)
+{
+    if (archivo.trimmed().isEmpty())
+        throw EListadoCobranzaCuotas(QStringLiteral("No se indicó un nombre de archivo"));
+    Preparar();
+    GuardarPlanilla(archivo);
 }
 
 void RegistrarListadosCobranza()

@@ -8,6 +8,7 @@
 #include "core/uMutual.h"
 #include "platform/UInforme.h"
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -128,6 +129,58 @@ private:
     CMutual &m;
     QString m_dependencia, m_periodo1, m_periodo2, m_instalacion;
     std::vector<TFilaListadoRechazos> m_filas;
+};
+
+// The instalment collection listing: the instalments of a plan due in a period for the members
+// of some employers (only those whose collection of the period is closed), with what was
+// collected of each, written as a workbook grouped by employer.
+ORBELIA_EXCEPCION(EListadoCobranzaCuotas, Exception);
+
+struct TCuotaCobranza
+{
+    QString codigo;
+    QString nombre;
+    Currency importe;
+    Currency aplicado; // what other vouchers applied to it, the closing's carrying aside
+    // Collected only when fully collected; a partly collected one counts as not collected.
+    bool Cobrada() const { return aplicado == importe; }
+    Currency Cobrado() const { return Cobrada() ? importe : Currency(); }
+};
+
+struct TDependenciaCobranzaCuotas
+{
+    QString id;
+    QString descripcion;
+    std::vector<TCuotaCobranza> cuotas;
+    int Cobradas() const;
+    Currency TotalImporte() const;
+    Currency TotalCobrado() const;
+    // "3 cuotas, 2 cobradas, 1 no cobradas"
+    QString Resumen() const;
+};
+
+class TListadoCobranzaCuotas
+{
+public:
+    TListadoCobranzaCuotas(CMutual &mutual, QString idPlan, QString periodo,
+                           QStringList dependencias, bool detallarPorSocio);
+    // Reads the instalments, by employer and member.
+    void Preparar();
+    // Writes the workbook, replacing a file of that name; EListadoCobranzaCuotas without a name.
+    void GuardarPlanilla(const QString &archivo) const;
+    // Both, refusing an empty file name before reading anything.
+    void Generar(const QString &archivo);
+
+    const std::vector<TDependenciaCobranzaCuotas> &Dependencias() const { return m_grupos; }
+
+private:
+    CMutual &m;
+    QString m_plan, m_periodo;
+    QStringList m_dependencias;
+    bool m_detallar;
+    QString m_descripcionPlan;
+    QDate m_fecha;
+    std::vector<TDependenciaCobranzaCuotas> m_grupos;
 };
 
 // Installs both listings as the processors' print commands.

@@ -8,6 +8,7 @@
 #include "collections/fCodigosEnvioInformacion.h"
 #include "collections/fCortesPorDependencia.h"
 #include "collections/fListadoCobranza.h"
+#include "collections/fListadoCobranzaCuotas.h"
 #include "collections/fListadoRechazos.h"
 #include "collections/fOrdCobranza.h"
 #include "collections/fTotalesRegistros.h"
@@ -36,6 +37,9 @@ void RegistrarCobranzas()
     TRegistroForms::Registrar(
         QStringLiteral("TfrmListadoRechazos"),
         [](QWidget *ventana) -> TNewForm * { return new TfrmListadoRechazos(ventana); });
+    TRegistroForms::Registrar(
+        QStringLiteral("TfrmListadoCobranzaCuotas"),
+        [](QWidget *ventana) -> TNewForm * { return new TfrmListadoCobranzaCuotas(ventana); });
     TRegistroForms::Registrar(
         QStringLiteral("TfrmOrdCobranza"),
         [](QWidget *ventana) -> TNewForm * { return new TfrmOrdCobranza(ventana); });

@@ -81,6 +81,51 @@ PRecSet TServicioListadosCobranza::RechazosPeriodos(const QString &periodo1,
         QStringLiteral(" order by id_analitica, s.descripcion, c.periodo "));
 }
 
+PRecSet TServicioListadosCobranza::CobranzaCuotasPlan(const QString &idPlan, const QString &periodo,
+                                                      const QStringList &dependencias)
+{
+    QString lista;
+    if (!dependencias.isEmpty()) {
+        lista = QStringLiteral(" and (0 ");
+        for (const QString &d : dependencias)
+            lista += QStringLiteral(" or (dep.id_analitica=") + m.Q(d) + QStringLiteral(") ");
+        lista += QStringLiteral(") ");
+    }
+    return m.Consultar(
+        QStringLiteral("select s.id_analitica as id_socio, s.descripcion as desc_socio, "
+                       "a.importe,  dep.id_analitica as id_dependencia, dep.descripcion as "
+                       "desc_dependencia,  sum(if(d.id_tipo_comprob=") +
+        m.Q(m.Definicion(QStringLiteral("TCOM_CCOBRANZA"))) +
+        QStringLiteral(", 0.00,b.importe)) as cobrado from asientos a join comprobantes c on "
+                       "(a.comprob_derivado=c.id_comprob) join asientos b on "
+                       "(b.apl_comprob=a.comprob_derivado  and b.apl_cuota=a.cuota and "
+                       "b.comprob_derivado <> a.comprob_derivado and  "
+                       "a.comprob_derivado=a.apl_comprob and a.apl_cuota=a.cuota and  "
+                       "a.id_tipo_analitica=b.id_tipo_analitica and "
+                       "a.id_analitica=b.id_analitica  and "
+                       "a.id_cuenta_contable=b.id_cuenta_contable)  join comprobantes d on "
+                       "(b.comprob_derivado=d.id_comprob)  join socios s on "
+                       "(a.id_analitica=s.id_analitica)  join dependen dep on "
+                       "(s.iddependencia=dep.id_analitica)  where c.id_plan=") +
+        m.Q(idPlan) + QStringLiteral(" and ") +
+        m.CondEnPeriodo(QStringLiteral("a.f_aplicacion"), periodo) +
+        QStringLiteral(" and a.id_tipo_analitica=") +
+        m.Q(m.Definicion(QStringLiteral("TANA_SOCIO"))) + QStringLiteral(" ") + lista +
+        QStringLiteral(" and a.id_cuenta_contable=") +
+        m.Q(m.Definicion(QStringLiteral("CC_DPRESTAMO"))) +
+        // Each instalment is its own group: a member's two equal instalments are two rows.
+        QStringLiteral(" group by s.id_analitica, s.descripcion, a.importe, dep.id_analitica, "
+                       "dep.descripcion, a.comprob_derivado, a.cuota  order by dep.id_analitica, "
+                       "s.id_analitica, a.comprob_derivado, a.cuota"));
+}
+
+PRecSet TServicioListadosCobranza::Planes()
+{
+    return m.Consultar(
+        QStringLiteral("select idplan, descripcion, tipo, obtencion_descuento  from planes "
+                       "order by descripcion"));
+}
+
 bool TServicioListadosCobranza::ExisteCierreCobranza(const QString &idDependencia,
                                                      const QString &periodo)
 {

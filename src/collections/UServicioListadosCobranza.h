@@ -38,6 +38,14 @@ public:
                                 unsigned filtros);
     static QString CondicionFiltro(unsigned bit);
 
+    // The instalments of the plan's vouchers due in the period of the employers' members, each
+    // with what other vouchers applied to it (what a collection closing carried away is not
+    // collected). Two equal instalments of a member stay two rows. No employers: all of them.
+    PRecSet CobranzaCuotasPlan(const QString &idPlan, const QString &periodo,
+                               const QStringList &dependencias);
+    // Every plan, for the instalment listing's choice.
+    PRecSet Planes();
+
     bool ExisteCierreCobranza(const QString &idDependencia, const QString &periodo);
 
     struct TRegistrosBanco

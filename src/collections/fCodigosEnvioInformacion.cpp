@@ -13,11 +13,15 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
 const QString kTitulo = QStringLiteral("Códigos para Envío de Información");
 enum Columna { ColCodigo, ColNombre, ColCodCob, ColImporte1, ColAprobado = ColImporte1 + 3 };
+constexpr int kLargoCodigo = 3; // socios.codigo_cobranza
+// decimal(12,2) of the ad hoc and approved amounts.
+constexpr Currency kImporteMaximo = Currency::DesdeCentavos(999999999999);
 
 Currency ImporteDe(const cRecSet *r, const QString &columna)
 {
@@ -92,6 +96,8 @@ CMutual &TfrmCodigosEnvioInformacion::Mutual() const
 
 bool TfrmCodigosEnvioInformacion::Preparar(const QStringList &)
 {
+    m_filas.clear();
+    sgSocios->setRowCount(0);
     try {
         cbDependencia->clear();
         auto r = TServicioCierres(Mutual()).ListarDependencias();
@@ -130,7 +136,7 @@ void TfrmCodigosEnvioInformacion::MostrarFila(int i)
 
 void TfrmCodigosEnvioInformacion::BuscarSocios()
 {
-    if (cbDependencia->currentIndex() < 0)
+    if (cbDependencia->currentIndex() < 0 || !PuedeDescartar())
         return;
     try {
         TCursorEspera espera;
@@ -175,12 +181,23 @@ void TfrmCodigosEnvioInformacion::CeldaEditada(int fila, int columna)
     TFila &f = m_filas[size_t(fila)];
     const QString texto = sgSocios->item(fila, columna)->text().trimmed();
     if (columna == ColCodCob) {
+        // The member's column holds three characters: a longer code is refused here, not by
+        // the server when the whole save is undone.
+        if (texto.size() > kLargoCodigo) {
+            Dialogos::Mensaje(QStringLiteral("El código de cobranza admite hasta %1 caracteres")
+                                  .arg(kLargoCodigo),
+                              windowTitle(), Dialogos::Icono::Error, Dialogos::Botones::Ok);
+            MostrarFila(fila);
+            return;
+        }
         f.codigo = texto;
     } else {
         Currency importe;
         if (!texto.isEmpty()) {
             const auto v = Currency::DesdeTexto(texto);
-            if (!v) {
+            // An amount the columns (twelve digits, two of them decimals) cannot hold is no
+            // amount either.
+            if (!v || *v > kImporteMaximo || -*v > kImporteMaximo) {
                 Dialogos::Mensaje(QStringLiteral("El importe ingresado es inválido"), windowTitle(),
                                   Dialogos::Icono::Error, Dialogos::Botones::Ok);
                 MostrarFila(fila);
@@ -195,6 +212,26 @@ void TfrmCodigosEnvioInformacion::CeldaEditada(int fila, int columna)
     }
     f.cambiada = true;
     MostrarFila(fila);
+}
+
+bool TfrmCodigosEnvioInformacion::HayCambios() const
+{
+    return std::any_of(m_filas.begin(), m_filas.end(), [](const TFila &f) { return f.cambiada; });
+}
+
+bool TfrmCodigosEnvioInformacion::PuedeDescartar()
+{
+    return !HayCambios() ||
+           Dialogos::Mensaje(QStringLiteral("No ha grabado las modificaciones. ¿Desea "
+                                            "descartarlas?"),
+                             windowTitle(), Dialogos::Icono::Pregunta,
+                             Dialogos::Botones::SiNo) == Dialogos::Respuesta::Si;
+}
+
+void TfrmCodigosEnvioInformacion::reject()
+{
+    if (PuedeDescartar())
+        TNewForm::reject();
 }
 
 void TfrmCodigosEnvioInformacion::Grabar()

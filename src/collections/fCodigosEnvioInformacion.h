@@ -33,6 +33,7 @@ public:
         bool cambiada = false;
     };
     const std::vector<TFila> &Filas() const { return m_filas; }
+    bool HayCambios() const;
 
     QComboBox *cbDependencia = nullptr;
     QPushButton *btnBuscar = nullptr;
@@ -40,7 +41,13 @@ public:
     QPushButton *btnGrabar = nullptr;
     QPushButton *btnCancelar = nullptr;
 
+protected:
+    // Salir, the window's close and Escape all come here.
+    void reject() override;
+
 private:
+    // Edits not saved are dropped only when the user says so.
+    bool PuedeDescartar();
     CMutual &Mutual() const;
     void BuscarSocios();
     void CeldaEditada(int fila, int columna);

@@ -2,6 +2,8 @@
 
 #include "collections/UListadosCobranza.h"
 #include "collections/UServicioCierres.h"
+#include "collections/fEntradaPeriodo.h"
+#include "core/uFunciones.h"
 #include "core/uPeriodo.h"
 #include "platform/UDialogos.h"
 #include "ui/UCursorEspera.h"
@@ -81,6 +83,13 @@ TfrmListadoCobranza::TfrmListadoCobranza(QWidget *padre) : TNewForm(padre)
             &TfrmListadoCobranza::ActualizarAcciones);
     connect(txtPeriodo, &TEditPeriodo::PeriodoCambiado, this,
             &TfrmListadoCobranza::ActualizarAcciones);
+    EnterSoloLeePeriodo(txtPeriodo);
+    // A text that is no month is refused with its reason and the last period comes back.
+    connect(txtPeriodo, &TEditPeriodo::PeriodoInvalido, this,
+            [this](const QString &, const QString &motivo) {
+                MensajeError(motivo, windowTitle());
+                txtPeriodo->Restaurar();
+            });
     connect(btnGenerar, &QPushButton::clicked, this, &TfrmListadoCobranza::Generar);
     connect(salir, &QPushButton::clicked, this, &QDialog::close);
     ActualizarAcciones();

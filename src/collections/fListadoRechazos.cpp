@@ -2,6 +2,8 @@
 
 #include "collections/UListadosCobranza.h"
 #include "collections/UServicioCierres.h"
+#include "collections/fEntradaPeriodo.h"
+#include "core/uFunciones.h"
 #include "core/uPeriodo.h"
 #include "ui/UCursorEspera.h"
 #include "ui/UDialogoTrabajo.h"
@@ -48,6 +50,15 @@ TfrmListadoRechazos::TfrmListadoRechazos(QWidget *padre) : TNewForm(padre)
             &TfrmListadoRechazos::ActualizarAcciones);
     for (TEditPeriodo *p : {txtPeriodo1, txtPeriodo2})
         connect(p, &TEditPeriodo::PeriodoCambiado, this, &TfrmListadoRechazos::ActualizarAcciones);
+    EnterSoloLeePeriodo(txtPeriodo1);
+    EnterSoloLeePeriodo(txtPeriodo2);
+    // A text that is no month is refused with its reason and the last period comes back.
+    for (TEditPeriodo *p : {txtPeriodo1, txtPeriodo2})
+        connect(p, &TEditPeriodo::PeriodoInvalido, this,
+                [this, p](const QString &, const QString &motivo) {
+                    MensajeError(motivo, windowTitle());
+                    p->Restaurar();
+                });
     connect(btnGenerar, &QPushButton::clicked, this, &TfrmListadoRechazos::Generar);
     connect(salir, &QPushButton::clicked, this, &QDialog::close);
     ActualizarAcciones();

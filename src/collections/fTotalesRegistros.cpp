@@ -1,6 +1,8 @@
 #include "collections/fTotalesRegistros.h"
 
 #include "collections/UServicioListadosCobranza.h"
+#include "collections/fEntradaPeriodo.h"
+#include "core/uFunciones.h"
 #include "core/uPeriodo.h"
 #include "ui/UCursorEspera.h"
 #include "ui/UEditPeriodo.h"
@@ -48,6 +50,15 @@ TfrmTotalesRegistros::TfrmTotalesRegistros(QWidget *padre) : TNewForm(padre)
         Limpiar();
         ActualizarAcciones();
     });
+    // The figures shown are those of the bank and period they were counted for.
+    connect(txtPeriodo, &TEditPeriodo::PeriodoCambiado, this, &TfrmTotalesRegistros::Limpiar);
+    EnterSoloLeePeriodo(txtPeriodo);
+    // A text that is no month is refused with its reason and the last period comes back.
+    connect(txtPeriodo, &TEditPeriodo::PeriodoInvalido, this,
+            [this](const QString &, const QString &motivo) {
+                MensajeError(motivo, windowTitle());
+                txtPeriodo->Restaurar();
+            });
     connect(btnCalcular, &QPushButton::clicked, this, &TfrmTotalesRegistros::Calcular);
     connect(salir, &QPushButton::clicked, this, &QDialog::close);
     ActualizarAcciones();

@@ -45,18 +45,20 @@ void TframeBusquedaSocio::AsignarCodigoSocio(const QString &codigo)
         TServicioSocios servicio(Mutual());
         auto fila = servicio.BuscarSocio(codigo);
         if (!fila) {
-            MensajeError(QStringLiteral("El socio con código %1 no existe").arg(codigo), Titulo());
+            // The code goes back before the message: the message takes the focus, and the
+            // field's end of editing must not read the wrong code a second time.
             ui->txtCodigo->setText(m_codigo);
+            MensajeError(QStringLiteral("El socio con código %1 no existe").arg(codigo), Titulo());
             return;
         }
         m_codigo = codigo;
         ui->txtCodigo->setText(codigo);
         ui->txtNombre->setText(Valor(fila.get(), QStringLiteral("descripcion")));
     } catch (const Exception &e) {
+        ui->txtCodigo->setText(m_codigo);
         MensajeError(ConContexto(QStringLiteral("No se pudo buscar información sobre el socio"),
                                  e.Mensaje()),
                      Titulo());
-        ui->txtCodigo->setText(m_codigo);
         return;
     }
     if (OnSocioChange)

@@ -9,6 +9,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QMap>
 
 class CobranzasTest : public ServicioTest
 {
@@ -69,6 +70,9 @@ protected:
                                        const QList<qint64> &debitados = {});
     static QByteArray RespuestaCredicoop(const QByteArray &enviado,
                                          const QList<QByteArray> &codigos);
+
+    // The cells of a workbook's first sheet by reference ("A1"), shared and inline texts read.
+    static QMap<QString, QString> CeldasXlsx(const QString &ruta);
 
     static int s_siguiente;
 };

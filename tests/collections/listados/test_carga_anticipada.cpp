@@ -131,13 +131,20 @@ TEST_F(CargaAnticipada, BancoYDependenciaSeEmparejanYLaRespuestaDelBancoNoImputa
     const QByteArray enviado = LeerArchivo(ArchivoEnvio(banco));
     EscribirArchivo(ArchivoRespuesta(banco), RespuestaGalicia(enviado, {QByteArray()}));
     auto q = Procesador(PROCESADOR_COBRANZA_GALICIA, banco, hoy, periodo);
-    ASSERT_EQ(Cargar(*q).size(), 1);
+    const auto registros = Cargar(*q);
+    ASSERT_EQ(registros.size(), 1);
+    EXPECT_EQ(registros[0].tipo, tcTotal);
     q->GrabarCobranza(true);
     const QString cobranza = q->IdComprobante();
-    EXPECT_EQ(Valor1("select concat(debe_haber,' ',importe,' ',apl_comprob,'/',apl_cuota) from "
-                     "asientos where comprob_origen='" +
-                     cobranza + "' and id_cuenta_contable='" + Def("CC_CARGANTCOB") + "'"),
-              "H 200.00 " + v + "/1");
+    // The member's only line in the advance-load account: the load's first item settled.
+    auto cargas = mutual->Consultar(
+        "select concat(debe_haber,' ',importe,' ',apl_comprob,'/',apl_cuota) as l from asientos "
+        "where comprob_origen='" +
+        cobranza + "' and id_cuenta_contable='" + Def("CC_CARGANTCOB") + "'");
+    QStringList lineasCarga;
+    for (const cRecSet *f = cargas.get(); f; f = f->Siguiente())
+        lineasCarga << f->Valor("l");
+    EXPECT_EQ(lineasCarga, QStringList{"H 200.00 " + v + "/1"});
     EXPECT_EQ(Valor1("select count(*) from asientos where comprob_origen='" + cobranza +
                      "' and id_cuenta_contable='" + Def("CC_DPRESTAMO") + "'"),
               "0");

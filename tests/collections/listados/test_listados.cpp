@@ -258,3 +258,125 @@ TEST_F(ListadosCobranza, RechazosDeDosPeriodosPorSocio)
                                  l.Filas()[0].motivos2[0], QStringLiteral("Hoja 1 de 1")})
         EXPECT_TRUE(volcado.contains(texto)) << texto.toStdString();
 }
+
+TEST_F(ListadosCobranza, CobranzaDeCuotasDeUnPlanPorDependencia)
+{
+    const QDate hoy = QDate::currentDate();
+    const QString periodo = TPeriodo(hoy).Texto();
+    const QString plan = QStringLiteral("PL%1").arg(++s_siguiente);
+    Ejecutar("insert into planes (idplan, descripcion) values ('" + plan + "','Ayuda Económica')");
+    QStringList deps;
+    for (int i = 0; i < 2; ++i) {
+        deps << QStringLiteral("008%1").arg(++s_siguiente, 5, 10, QLatin1Char('0'));
+        Ejecutar("insert into dependen (id_analitica, descripcion) values ('" + deps.last() +
+                 "','Dep " + deps.last() + "')");
+    }
+    // a owes two equal instalments of the plan, b one, c (another employer) one; another plan's
+    // instalment of a is not listed.
+    const QString a = Socio(), b = Socio(), c = Socio();
+    for (auto [s, d] : {std::pair{a, deps[0]}, {b, deps[0]}, {c, deps[1]}})
+        Ejecutar("update socios set iddependencia='" + d + "', descripcion='SOCIO " + s +
+                 "' where id_analitica='" + s + "'");
+    QStringList prestamos = {Deuda(a, {10000, 10000}, hoy), Deuda(b, {10000}, hoy),
+                             Deuda(c, {4000}, hoy)};
+    for (const QString &p : prestamos)
+        Ejecutar("update comprobantes set id_plan='" + plan + "' where id_comprob='" + p + "'");
+    Deuda(a, {7000}, hoy);
+
+    // The bank collects a's 200.00 and 50.00 of b's 100.00; c pays nothing.
+    const QString banco = Banco(PROCESADOR_COBRANZA_GALICIA);
+    auto p = Procesador(PROCESADOR_COBRANZA_GALICIA, banco, hoy, periodo);
+    ASSERT_TRUE(Generar(*p, {{a, 20000, hoy}, {b, 10000, hoy}}));
+    EscribirArchivo(ArchivoRespuesta(banco),
+                    RespuestaGalicia(LeerArchivo(ArchivoEnvio(banco)), {{}, {}}, {-1, 5000}));
+    auto q = Procesador(PROCESADOR_COBRANZA_GALICIA, banco, hoy, periodo);
+    ASSERT_EQ(Cargar(*q).size(), 2);
+    q->GrabarCobranza(true);
+    // The closing carries b's remaining 50.00 away: that is not collected.
+    mutual->EjecutarEnTransaccion([&] {
+        TDatosComprobante v;
+        v.tipo = Def("TCOM_CCOBRANZA");
+        v.letra = Def("LCOM_SINLETRA");
+        v.sucursal = "0001";
+        v.fechaContable = v.fechaEmision = hoy;
+        v.tipoAlta = Def("TALTA_ORIGEN");
+        const QString cierre = mutual->AltaComprobante(v);
+        TDatosAsiento l;
+        l.comprobOrigen = l.comprobDerivado = cierre;
+        l.fAplicacion = hoy;
+        l.tipoAnalitica = Def("TANA_SOCIO");
+        l.idAnalitica = b;
+        l.cuenta = Def("CC_DPRESTAMO");
+        l.importe = Currency::DesdeCentavos(5000);
+        l.nroPase = l.cuota = 1;
+        l.debeHaber = 'H';
+        l.aplComprob = prestamos[1];
+        l.aplCuota = 1;
+        mutual->AltaAsiento(l);
+        l.nroPase = 2;
+        l.debeHaber = 'D';
+        l.aplComprob = cierre;
+        mutual->AltaAsiento(l);
+    });
+
+    TListadoCobranzaCuotas l(*mutual, plan, periodo, deps, true);
+    l.Preparar();
+    ASSERT_EQ(l.Dependencias().size(), 1u); // c's instalment has nothing applied
+    const TDependenciaCobranzaCuotas &g = l.Dependencias()[0];
+    EXPECT_EQ(g.id, deps[0]);
+    QStringList cuotas;
+    for (const TCuotaCobranza &x : g.cuotas)
+        cuotas << x.codigo + " " + x.importe.Texto(2) + " " + x.Cobrado().Texto(2);
+    EXPECT_EQ(cuotas,
+              (QStringList{a + " 100.00 100.00", a + " 100.00 100.00", b + " 100.00 0.00"}));
+    EXPECT_EQ(g.Resumen(), "3 cuotas, 2 cobradas, 1 no cobradas");
+
+    // The workbook, with the detail per member and without it.
+    const QString ruta = carpeta.filePath("cuotas.xlsx");
+    l.GuardarPlanilla(ruta);
+    auto celdas = CeldasXlsx(ruta);
+    const std::vector<std::pair<QString, QString>> esperadas = {
+        {"A1", "ORBELIA"},
+        {"C1", "Fecha"},
+        {"D1", mutual->FechaServidor().toString("dd/MM/yyyy")},
+        {"A3", "LISTADO DE COBRANZA DE CUOTAS"},
+        {"A5", "Plan"},
+        {"B5", "Ayuda Económica"},
+        {"A6", "Período"},
+        {"B6", PeriodoAMesAnio(periodo)},
+        {"A8", "Dependencia"},
+        {"B8", "Dep " + deps[0]},
+        {"A10", "Código"},
+        {"D10", "Cobrado"},
+        {"A12", a},
+        {"B12", "SOCIO " + a},
+        {"C12", "100"},
+        {"D12", "100"},
+        {"A13", a},
+        {"A14", b},
+        {"D14", "0"},
+        {"A15", "TOTALES"},
+        {"B15", "3 cuotas, 2 cobradas, 1 no cobradas"},
+        {"C15", "300"},
+        {"D15", "200"},
+    };
+    for (const auto &[ref, valor] : esperadas)
+        EXPECT_EQ(celdas.value(ref), valor) << ref.toStdString();
+    EXPECT_FALSE(celdas.contains("A17"));
+
+    TListadoCobranzaCuotas resumido(*mutual, plan, periodo, {}, false);
+    resumido.Generar(ruta); // replaces the file
+    celdas = CeldasXlsx(ruta);
+    EXPECT_EQ(celdas.value("A9"), "TOTALES");
+    EXPECT_EQ(celdas.value("B9"), "3 cuotas, 2 cobradas, 1 no cobradas");
+    EXPECT_FALSE(celdas.contains("A12"));
+
+    // Nothing in another period; no file name at all is refused before anything is read.
+    const QString otro = TPeriodo(hoy.addMonths(-3)).Texto();
+    TListadoCobranzaCuotas vacio(*mutual, plan, otro, deps, true);
+    vacio.Generar(ruta);
+    celdas = CeldasXlsx(ruta);
+    EXPECT_EQ(celdas.value("A8"),
+              "No se han encontrador movimientos para el período " + PeriodoAMesAnio(otro));
+    EXPECT_EQ(Error([&] { vacio.Generar(" "); }), "No se indicó un nombre de archivo");
+}
