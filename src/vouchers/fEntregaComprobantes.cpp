@@ -117,15 +117,17 @@ void TfrmEntregaComprobantes::FechasCambiadas()
 void TfrmEntregaComprobantes::Cargar()
 {
     TCursorEspera espera;
-    lvComprobantes->setUpdatesEnabled(false);
-    lvComprobantes->setRowCount(0);
-    m_filas.clear();
     try {
         m_filas = TServicioImpresionComprobantes(Mutual()).ListarComprobantesAEntregar(
             dtpDesde->date(), dtpHasta->date());
     } catch (const EMutualError &e) {
+        // The list keeps what it showed: an empty one would read as "nothing to hand over".
         MensajeError(Unir(QStringLiteral("No se pudieron cargar los comprobantes"), e), Titulo);
+        Habilitar();
+        return;
     }
+    lvComprobantes->setUpdatesEnabled(false);
+    lvComprobantes->setRowCount(0);
     lvComprobantes->setRowCount(m_filas.size());
     for (int i = 0; i < m_filas.size(); ++i) {
         const auto &c = m_filas[i];
