@@ -5,6 +5,7 @@
 #include "members/USocioActivo.h"
 #include "members/fsearch.h"
 #include "ui/UCursorEspera.h"
+#include "ui/UFallos.h"
 #include "ui/fBusquedaGenerica.h"
 #include "ui/fConfirmacionImpresion.h"
 #include "vouchers/fInformacionComprobante.h"
@@ -322,8 +323,14 @@ void TfrmImpresionComprobantes::Imprimir()
                 break;
             }
     };
-    if (!ImprimirComprobantes(Mutual(), cmbTipoComprobante->currentData().toString(), ids, corrida))
-        MensajeError(QStringLiteral("Los comprobantes de este tipo no se imprimen"), Titulo);
+    try {
+        if (!ImprimirComprobantes(Mutual(), cmbTipoComprobante->currentData().toString(), ids,
+                                  corrida))
+            MensajeError(QStringLiteral("Los comprobantes de este tipo no se imprimen"), Titulo);
+    } catch (const std::exception &e) {
+        // The run ends here; the rows not yet printed stay listed.
+        MostrarFallo(this, QStringLiteral("No se pudo imprimir el comprobante"), e);
+    }
     Habilitar();
 }
 

@@ -112,6 +112,25 @@ TEST_F(PantallaImpresion, OrdenReimpresaUnaVezSaleDeLaLista)
     EXPECT_TRUE(Todo(salida.impresos.back()).contains("/02"));
 }
 
+// A printer that fails ends the run with the failure shown; the voucher stays listed and is not
+// counted.
+TEST_F(PantallaImpresion, UnaImpresoraQueFallaSeMuestraYNoCuenta)
+{
+    Ejecutar("update tipo_comprob set imprimible = 1 where id_tipo_comprob = 'ODI'");
+    TfrmImpresionComprobantes f;
+    Preparar(f, {});
+    f.BuscarComprobantes();
+    Elegir(f, {Prestamo12});
+    salida.falla = "No hay impresora predeterminada";
+    Informes::TSalidaInstalada instalada(salida);
+    Guion().Limpiar();
+    Control<QPushButton>(&f, "btnImprimir")->click();
+    EXPECT_EQ(Guion().Textos(),
+              QStringList{"No se pudo imprimir el comprobante. No hay impresora predeterminada"});
+    EXPECT_TRUE(f.Listados().contains(Prestamo12));
+    EXPECT_EQ(Impreso(Prestamo12), "0");
+}
+
 // The amount choice of a fixed benefit goes through the loans' dialog for the whole run. A choice
 // accepted in one print is forgotten before the next: refused then, the run stops without
 // asking; a benefit with one amount is never asked, and that is no refusal.
