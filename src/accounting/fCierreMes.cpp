@@ -43,8 +43,12 @@ TfrmCierreMes::TfrmCierreMes(QWidget *padre) : TNewForm(padre), m_periodo(QDate:
     btnAnterior = Nombrado(new QPushButton(QStringLiteral("<")), "btnAnterior");
     txtPeriodo = Nombrado(new QLineEdit, "txtPeriodo");
     txtPeriodo->setInputMask(QStringLiteral("99/9999"));
-    txtPeriodo->setMaximumWidth(90);
+    // Wide enough to read "mm/yyyy" whatever the font; the arrows stay narrow beside it.
+    txtPeriodo->setFixedWidth(
+        txtPeriodo->fontMetrics().horizontalAdvance(QStringLiteral("00/00000")) + 16);
     btnSiguiente = Nombrado(new QPushButton(QStringLiteral(">")), "btnSiguiente");
+    for (QPushButton *b : {btnAnterior, btnSiguiente})
+        b->setFixedWidth(b->fontMetrics().horizontalAdvance(QStringLiteral("<<")) + 16);
     arriba->addWidget(btnAnterior);
     arriba->addWidget(txtPeriodo);
     arriba->addWidget(btnSiguiente);

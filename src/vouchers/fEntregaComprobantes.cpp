@@ -3,6 +3,7 @@
 #include "core/uFunciones.h"
 #include "ui/UCursorEspera.h"
 
+#include <QCalendarWidget>
 #include <QDateEdit>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -46,10 +47,12 @@ TfrmEntregaComprobantes::TfrmEntregaComprobantes(QWidget *padre) : TNewForm(padr
     arriba->addWidget(new QLabel(QStringLiteral("Desde:")));
     dtpDesde = Nombrado(new QDateEdit, "dtpDesde");
     dtpDesde->setCalendarPopup(true);
+    dtpDesde->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     arriba->addWidget(dtpDesde);
     arriba->addWidget(new QLabel(QStringLiteral("Hasta:")));
     dtpHasta = Nombrado(new QDateEdit, "dtpHasta");
     dtpHasta->setCalendarPopup(true);
+    dtpHasta->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     arriba->addWidget(dtpHasta);
     arriba->addStretch();
     caja->addLayout(arriba);
@@ -73,8 +76,13 @@ TfrmEntregaComprobantes::TfrmEntregaComprobantes(QWidget *padre) : TNewForm(padr
 
     connect(lvComprobantes, &QTableWidget::itemSelectionChanged, this,
             &TfrmEntregaComprobantes::Habilitar);
-    connect(dtpDesde, &QDateEdit::editingFinished, this, &TfrmEntregaComprobantes::FechasCambiadas);
-    connect(dtpHasta, &QDateEdit::editingFinished, this, &TfrmEntregaComprobantes::FechasCambiadas);
+    // A date typed (Enter or leaving the field) or picked in the calendar; the pick is handled
+    // once the picker has taken the date.
+    for (QDateEdit *d : {dtpDesde, dtpHasta}) {
+        connect(d, &QDateEdit::editingFinished, this, &TfrmEntregaComprobantes::RangoEditado);
+        connect(d->calendarWidget(), &QCalendarWidget::clicked, this,
+                &TfrmEntregaComprobantes::RangoEditado, Qt::QueuedConnection);
+    }
     connect(btnGrabar, &QPushButton::clicked, this, &TfrmEntregaComprobantes::GrabarClick);
     connect(btnSalir, &QPushButton::clicked, this, &QDialog::close);
     Habilitar();
@@ -97,13 +105,25 @@ bool TfrmEntregaComprobantes::Preparar(const QStringList &)
     txtFecha->setText(m_fechaEntrega.toString(QStringLiteral("dd/MM/yyyy")));
     dtpDesde->setDate(m_fechaEntrega.addDays(-7));
     dtpHasta->setDate(m_fechaEntrega);
+    m_desde = dtpDesde->date();
+    m_hasta = dtpHasta->date();
     lvComprobantes->setEnabled(true);
     Cargar();
     return true;
 }
 
+void TfrmEntregaComprobantes::RangoEditado()
+{
+    // Enter and the focus leaving report the same range twice: it is checked once.
+    if (dtpDesde->date() == m_desde && dtpHasta->date() == m_hasta)
+        return;
+    FechasCambiadas();
+}
+
 void TfrmEntregaComprobantes::FechasCambiadas()
 {
+    m_desde = dtpDesde->date();
+    m_hasta = dtpHasta->date();
     if (dtpDesde->date() > dtpHasta->date()) {
         MensajeError(QStringLiteral("La fecha \"Desde\" es mayor a la fecha \"Hasta\""), Titulo);
         lvComprobantes->setEnabled(false);
