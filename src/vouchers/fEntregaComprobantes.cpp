@@ -65,6 +65,9 @@ TfrmEntregaComprobantes::TfrmEntregaComprobantes(QWidget *padre) : TNewForm(padr
     lvComprobantes->setSelectionMode(QAbstractItemView::MultiSelection);
     lvComprobantes->setEditTriggers(QAbstractItemView::NoEditTriggers);
     lvComprobantes->verticalHeader()->hide();
+    // One line per voucher, each column as wide as what it shows.
+    lvComprobantes->setWordWrap(false);
+    lvComprobantes->horizontalHeader()->setStretchLastSection(true);
     caja->addWidget(lvComprobantes, 1);
     auto *botones = new QHBoxLayout;
     btnGrabar = Nombrado(new QPushButton(QStringLiteral("Grabar")), "btnGrabar");
@@ -160,6 +163,8 @@ void TfrmEntregaComprobantes::Cargar()
             lvComprobantes->setItem(i, k, item);
         }
     }
+    lvComprobantes->resizeColumnsToContents();
+    lvComprobantes->resizeRowsToContents();
     lvComprobantes->setUpdatesEnabled(true);
     Habilitar();
 }
