@@ -8,6 +8,8 @@
 #include "members/UServicioSocios.h"
 #include "members/USocioActivo.h"
 #include "reports/fSaldoDetalle.h"
+#include "shell/UCategorias.h"
+#include "ui/URegistroForms.h"
 #include "vouchers/URegistroRecibos.h"
 #include "vouchers/fEntregaComprobantes.h"
 #include "vouchers/fImpresionComprobantes.h"
@@ -279,6 +281,27 @@ TEST_F(PantallaImpresion, ElDetalleDeSaldosMuestraLaInformacionDelComprobante)
     detalle.AsignarMutual(mutual.get());
     TfrmSaldoDetalle::InformacionComprobante(&detalle, Recibo);
     EXPECT_TRUE(valores.contains("REC X 0001-00000042")) << valores.join('|').toStdString();
+    TfrmSaldoDetalle::InformacionComprobante = nullptr;
+}
+
+// The print screen is option 16 of the members and 54 of the closing category; the delivery
+// screen 17 and 20. The closing category prepares them with one empty text, which is no filter.
+TEST_F(PantallaImpresion, OpcionesDeLasCategorias)
+{
+    RegistrarRecibos();
+    TCategoriaSocio socios;
+    TCategoriaCierre cierre;
+    EXPECT_NE(dynamic_cast<TfrmImpresionComprobantes *>(socios.Form(16)), nullptr);
+    EXPECT_NE(dynamic_cast<TfrmEntregaComprobantes *>(socios.Form(17)), nullptr);
+    EXPECT_NE(dynamic_cast<TfrmEntregaComprobantes *>(cierre.Form(20)), nullptr);
+    auto *impresion = dynamic_cast<TfrmImpresionComprobantes *>(cierre.Form(54));
+    ASSERT_NE(impresion, nullptr);
+    EXPECT_EQ(TRegistroForms::ArgumentosDe(54), nullptr);
+    impresion->AsignarMutual(mutual.get());
+    impresion->Preparar({QString()});
+    EXPECT_FALSE(Control<QCheckBox>(impresion, "chkTipoAnalitica")->isChecked());
+    EXPECT_FALSE(Control<QCheckBox>(impresion, "chkAnalitica")->isChecked());
+    EXPECT_GE(Control<QComboBox>(impresion, "cmbTipoComprobante")->currentIndex(), 0);
     TfrmSaldoDetalle::InformacionComprobante = nullptr;
 }
 
