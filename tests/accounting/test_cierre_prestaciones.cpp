@@ -157,20 +157,27 @@ TEST_F(CierrePrestaciones, PorcentualesEntreLimitesYCuotasContadas)
             << k.sueldo << " " << k.porcentaje;
 }
 
+// Whether or not the assignment has an end date, its instalments limit it.
 TEST_F(CierrePrestaciones, UnaPorcentualDeTresCuotasSeCobraTresVeces)
 {
-    Asignar("00200001", "PPORC", "PF01", 3, 0);
-    TCierrePrestaciones c(*mutual);
-    int cierres = 0;
-    for (const char *periodo : {"202401", "202402", "202403", "202404"}) {
-        Ejecutar(
-            QStringLiteral("insert ignore into periodos values ('%1','A','2024')").arg(periodo));
-        const QString id = c.Cerrar(periodo, Dep);
-        cierres +=
-            Valor1("select count(*) from asientos where comprob_origen = '" + id + "'").toInt() / 2;
+    for (const char *fin : {"NULL", "'2030-12-31'"}) {
+        base->EjecutarScript("delete from planes_socio; delete from asientos; delete from "
+                             "comprobantes;");
+        Asignar("00200001", "PPORC", "PF01", 3, 0);
+        Ejecutar(QStringLiteral("update planes_socio set fecha_fin = %1").arg(fin));
+        TCierrePrestaciones c(*mutual);
+        int cierres = 0;
+        for (const char *periodo : {"202401", "202402", "202403", "202404"}) {
+            Ejecutar(QStringLiteral("insert ignore into periodos values ('%1','A','2024')")
+                         .arg(periodo));
+            const QString id = c.Cerrar(periodo, Dep);
+            cierres += Valor1("select count(*) from asientos where comprob_origen = '" + id + "'")
+                           .toInt() /
+                       2;
+        }
+        EXPECT_EQ(cierres, 3) << fin;
+        EXPECT_EQ(Valor1("select cuotas_descontadas from planes_socio"), "3") << fin;
     }
-    EXPECT_EQ(cierres, 3);
-    EXPECT_EQ(Valor1("select cuotas_descontadas from planes_socio"), "3");
 }
 
 // Unlimited benefits stay in force whatever their counter says.
