@@ -134,6 +134,7 @@ bool TfrmABMCuentasContables::Preparar(const QStringList &)
 
 void TfrmABMCuentasContables::Mostrar(const std::optional<TCuentaContable> &c)
 {
+    m_leida = c;
     txtCodigo->setText(c ? c->id : QString());
     txtCodigoContable->setText(c ? c->codigoContable : QString());
     txtDescripcion->setText(c ? c->descripcion : QString());
@@ -209,6 +210,7 @@ void TfrmABMCuentasContables::Grabar()
     if (m_nuevo) {
         try {
             c.id = s.AltaCuentaContable(c);
+            m_leida = c;
             txtCodigo->setText(c.id);
             m_llenando = true;
             const int fila = lvCuentas->rowCount();
@@ -228,7 +230,8 @@ void TfrmABMCuentasContables::Grabar()
         return;
     }
     try {
-        if (s.ModificarCuentaContable(c)) {
+        if (s.ModificarCuentaContable(c, m_leida)) {
+            m_leida = c;
             const auto filas = lvCuentas->selectionModel()->selectedRows();
             if (!filas.isEmpty())
                 lvCuentas->item(filas.first().row(), 1)->setText(c.descripcion);
