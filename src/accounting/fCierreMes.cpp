@@ -95,6 +95,9 @@ TfrmCierreMes::TfrmCierreMes(QWidget *padre) : TNewForm(padre), m_periodo(QDate:
     connect(btnGrabar, &QPushButton::clicked, this, &TfrmCierreMes::GrabarClick);
     connect(btnImprimir, &QPushButton::clicked, this, &TfrmCierreMes::ImprimirClick);
     connect(btnSalir, &QPushButton::clicked, this, &QDialog::close);
+    // Enter confirms what was typed; it never presses a button (the first one steps the period).
+    for (QPushButton *b : findChildren<QPushButton *>())
+        b->setAutoDefault(false);
     Habilitar();
 }
 

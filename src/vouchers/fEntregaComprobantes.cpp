@@ -88,6 +88,9 @@ TfrmEntregaComprobantes::TfrmEntregaComprobantes(QWidget *padre) : TNewForm(padr
     }
     connect(btnGrabar, &QPushButton::clicked, this, &TfrmEntregaComprobantes::GrabarClick);
     connect(btnSalir, &QPushButton::clicked, this, &QDialog::close);
+    // Enter in a date checks the range; it never saves the delivery.
+    for (QPushButton *b : findChildren<QPushButton *>())
+        b->setAutoDefault(false);
     Habilitar();
 }
 

@@ -143,6 +143,9 @@ TfrmImpresionComprobantes::TfrmImpresionComprobantes(QWidget *padre) : TNewForm(
         Habilitar();
     });
     connect(btnSalir, &QPushButton::clicked, this, &TfrmImpresionComprobantes::SalirClick);
+    // Enter in the code looks it up; it never presses a button as well.
+    for (QPushButton *b : findChildren<QPushButton *>())
+        b->setAutoDefault(false);
     Habilitar();
 }
 

@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QXmlStreamReader>
+#include <QtTest/QTest>
 
 namespace {
 
@@ -210,6 +211,33 @@ TEST_F(PantallaCierreMes, ImprimirPrevisualizaLasPrestacionesSinImporte)
     QApplication::sendEvent(Control<QLineEdit>(&f, "txtPeriodo"), &abajo);
     EXPECT_EQ(f.Periodo(), "202403");
     EXPECT_FALSE(imprimir->isEnabled());
+}
+
+// A period typed and confirmed with Enter is the one checked; a wrong one is refused and the
+// previous period put back. Enter presses no button on the way.
+TEST_F(PantallaCierreMes, EnterEnElPeriodo)
+{
+    TfrmCierreMes f;
+    f.AsignarMutual(mutual.get());
+    f.Preparar({QString()});
+    f.show();
+    auto *periodo = Control<QLineEdit>(&f, "txtPeriodo");
+    struct Caso
+    {
+        const char *tipeado, *esperado, *mensaje;
+    } casos[] = {{"032024", "202403", ""}, {"132024", "202403", "El mes 13 no es válido"}};
+    for (const auto &k : casos) {
+        Guion().Limpiar();
+        periodo->setFocus();
+        periodo->selectAll();
+        periodo->home(false);
+        QTest::keyClicks(periodo, k.tipeado);
+        QTest::keyClick(periodo, Qt::Key_Return);
+        EXPECT_EQ(f.Periodo(), k.esperado) << k.tipeado;
+        EXPECT_EQ(Guion().Textos().join('|'), QString::fromUtf8(k.mensaje)) << k.tipeado;
+        EXPECT_EQ(periodo->text(), "03/2024") << k.tipeado;
+    }
+    f.hide();
 }
 
 TEST_F(PantallaCierreMes, LaOpcion19AbreElCierre)
