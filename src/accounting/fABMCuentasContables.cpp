@@ -80,6 +80,9 @@ TfrmABMCuentasContables::TfrmABMCuentasContables(QWidget *padre) : TNewForm(padr
     connect(btnGrabar, &QPushButton::clicked, this, &TfrmABMCuentasContables::Grabar);
     connect(btnCancelar, &QPushButton::clicked, this, &TfrmABMCuentasContables::Cancelar);
     connect(btnSalir, &QPushButton::clicked, this, &QDialog::close);
+    // Enter in a field presses no button: "Nuevo" would drop what is being typed.
+    for (QPushButton *b : findChildren<QPushButton *>())
+        b->setAutoDefault(false);
     Habilitar();
 }
 
