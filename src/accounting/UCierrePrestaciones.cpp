@@ -25,6 +25,20 @@ Currency Importe(const QString &texto)
 
 } // namespace
 
+// In force for the close: started by the period's end, not ended before its start, neither
+// suspended nor replaced, and within its instalments (none when the total is 0 or less). An end
+// date does not lift the limit: a benefit of n instalments is charged n times.
+static QString CondVigenteCierre(CMutual &m, const QString &periodo, bool antesDeSumar)
+{
+    return QStringLiteral(" (") + m.CondPeriodoHasta(QStringLiteral("ps.fecha_inicio"), periodo) +
+           QStringLiteral(" and ps.suspendido = 0 and ps.reemplazado = 0 and (ps.fecha_fin is "
+                          "null or ") +
+           m.CondPeriodoDesde(QStringLiteral("ps.fecha_fin"), periodo) +
+           QStringLiteral(") and (ifnull(ps.cuotas_total, 0) <= 0 or ps.cuotas_descontadas ") +
+           (antesDeSumar ? QStringLiteral("<") : QStringLiteral("<=")) +
+           QStringLiteral(" ps.cuotas_total)) ");
+}
+
 QString TCierrePrestaciones::DesdePrestacion(const QString &periodo, const QString &idDependencia,
                                              bool antesDeSumar) const
 {
@@ -32,7 +46,7 @@ QString TCierrePrestaciones::DesdePrestacion(const QString &periodo, const QStri
                           "socios s on (s.id_analitica = ps.id_socio) ") +
            QStringLiteral(" where s.fecha_baja is null and s.iddependencia = ") +
            m.Q(idDependencia) + QStringLiteral(" and ") +
-           CondPrestacionVigente(m, periodo, antesDeSumar);
+           CondVigenteCierre(m, periodo, antesDeSumar);
 }
 
 // The member's amount row for "M" and "E" plans, the plan's own for "T" plans.
@@ -85,7 +99,7 @@ TCierrePrestaciones::ListarPrestacionesImporteNulo(const QString &periodo,
                        "socios s on (s.id_analitica = ps.id_socio) join planes_periodo pp on (") +
         CondFilaImporte(m, periodo) +
         QStringLiteral(") where s.fecha_baja is null and s.iddependencia = ") + m.Q(idDependencia) +
-        QStringLiteral(" and ") + CondPrestacionVigente(m, periodo, false) +
+        QStringLiteral(" and ") + CondVigenteCierre(m, periodo, false) +
         QStringLiteral(" and p.obtencion_descuento in ('M', 'E', 'T') and ifnull(pp.importe, 0) "
                        "<= 0 order by p.descripcion, id_socio")));
 }
@@ -102,7 +116,7 @@ PRecSet TCierrePrestaciones::ListarPrestacionesCierre(const QString &periodo,
                        "ps.id_socio) join planes_periodo pp on (") +
         CondFilaImporte(m, periodo) +
         QStringLiteral(") where s.fecha_baja is null and s.iddependencia = ") + m.Q(idDependencia) +
-        QStringLiteral(" and ") + CondPrestacionVigente(m, periodo, false) +
+        QStringLiteral(" and ") + CondVigenteCierre(m, periodo, false) +
         QStringLiteral(" and p.obtencion_descuento in ('M', 'E', 'T') order by ps.id_socio, "
                        "p.idplan, ps.id_comprob"));
 }

@@ -51,16 +51,43 @@ QString TServicioCuentasContables::AltaCuentaContable(const TCuentaContable &c)
     return id;
 }
 
-bool TServicioCuentasContables::ModificarCuentaContable(const TCuentaContable &c)
+bool TServicioCuentasContables::ModificarCuentaContable(const TCuentaContable &c,
+                                                        const std::optional<TCuentaContable> &leida)
 {
-    bool ok = false;
-    m.EjecutarEnTransaccion([&] {
-        ok = m.Ejecutar(QStringLiteral("update cuentas_contables set codigo_contable = ") +
+    // The account's row holding those values; an empty text also matches a NULL column.
+    const auto conValores = [&](const TCuentaContable &v) {
+        QString r = QStringLiteral(" where id_cuenta_contable = ") + m.Q(c.id);
+        const std::pair<const char *, const QString *> columnas[] = {
+            {"codigo_contable", &v.codigoContable},
+            {"descripcion", &v.descripcion},
+            {"id_tipo_analitica_default", &v.tipoAnaliticaDefault},
+            {"tipo_depuracion", &v.tipoDepuracion}};
+        for (const auto &[columna, valor] : columnas)
+            r += valor->isEmpty()
+                     ? QStringLiteral(" and ifnull(%1, '') = ''").arg(QLatin1String(columna))
+                     : QStringLiteral(" and %1 = ").arg(QLatin1String(columna)) + m.Q(*valor);
+        return r;
+    };
+    const QString sql = QStringLiteral("update cuentas_contables set codigo_contable = ") +
                         m.Q(c.codigoContable) + QStringLiteral(", descripcion = ") +
                         m.Q(c.descripcion) + QStringLiteral(", id_tipo_analitica_default = ") +
                         m.Q(c.tipoAnaliticaDefault) + QStringLiteral(", tipo_depuracion = ") +
-                        m.Q(c.tipoDepuracion) + QStringLiteral(" where id_cuenta_contable = ") +
-                        m.Q(c.id));
+                        m.Q(c.tipoDepuracion);
+    bool ok = false;
+    m.EjecutarEnTransaccion([&] {
+        if (!leida) {
+            ok = m.Ejecutar(sql + QStringLiteral(" where id_cuenta_contable = ") + m.Q(c.id));
+            return;
+        }
+        // Nothing changed is a conflict unless the row already holds the new values (a save of
+        // the same values, or the same change made elsewhere).
+        if (m.EjecutarContando(sql + conValores(*leida)) == 0 &&
+            m.ConsultarValor(QStringLiteral("select count(*) from cuentas_contables") +
+                             conValores(c)) == QLatin1String("0"))
+            throw ECuentaModificada(
+                QStringLiteral("Otro usuario modificó la cuenta contable %1 mientras la editaba")
+                    .arg(c.id));
+        ok = true;
     });
     return ok;
 }

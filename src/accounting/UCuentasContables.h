@@ -6,6 +6,9 @@
 
 #include <QList>
 #include <QString>
+#include <optional>
+
+ORBELIA_EXCEPCION(ECuentaModificada, EMutualError);
 
 struct TCuentaContable
 {
@@ -29,7 +32,11 @@ public:
     std::optional<TCuentaContable> BuscarCuentaContable(const QString &id);
     // The new account's id, from the accounts' sequence; the id of `c` is ignored.
     QString AltaCuentaContable(const TCuentaContable &c);
-    bool ModificarCuentaContable(const TCuentaContable &c);
+    // Changes the account to `c`. With `leida` (the account as it was read) the change is made
+    // only while the stored row still equals it: ECuentaModificada, writing nothing, when another
+    // workstation changed or removed it meanwhile.
+    bool ModificarCuentaContable(const TCuentaContable &c,
+                                 const std::optional<TCuentaContable> &leida = std::nullopt);
     void BajaCuentaContable(const QString &id);
 
 private:

@@ -80,6 +80,9 @@ TfrmABMCuentasContables::TfrmABMCuentasContables(QWidget *padre) : TNewForm(padr
     connect(btnGrabar, &QPushButton::clicked, this, &TfrmABMCuentasContables::Grabar);
     connect(btnCancelar, &QPushButton::clicked, this, &TfrmABMCuentasContables::Cancelar);
     connect(btnSalir, &QPushButton::clicked, this, &QDialog::close);
+    // Enter in a field presses no button: "Nuevo" would drop what is being typed.
+    for (QPushButton *b : findChildren<QPushButton *>())
+        b->setAutoDefault(false);
     Habilitar();
 }
 
@@ -131,6 +134,7 @@ bool TfrmABMCuentasContables::Preparar(const QStringList &)
 
 void TfrmABMCuentasContables::Mostrar(const std::optional<TCuentaContable> &c)
 {
+    m_leida = c;
     txtCodigo->setText(c ? c->id : QString());
     txtCodigoContable->setText(c ? c->codigoContable : QString());
     txtDescripcion->setText(c ? c->descripcion : QString());
@@ -206,6 +210,7 @@ void TfrmABMCuentasContables::Grabar()
     if (m_nuevo) {
         try {
             c.id = s.AltaCuentaContable(c);
+            m_leida = c;
             txtCodigo->setText(c.id);
             m_llenando = true;
             const int fila = lvCuentas->rowCount();
@@ -225,7 +230,8 @@ void TfrmABMCuentasContables::Grabar()
         return;
     }
     try {
-        if (s.ModificarCuentaContable(c)) {
+        if (s.ModificarCuentaContable(c, m_leida)) {
+            m_leida = c;
             const auto filas = lvCuentas->selectionModel()->selectedRows();
             if (!filas.isEmpty())
                 lvCuentas->item(filas.first().row(), 1)->setText(c.descripcion);

@@ -35,6 +35,8 @@ private:
     CMutual *m_mutual = nullptr;
     bool m_nuevo = false;
     bool m_llenando = false;
+    // The account shown, as it was read: a change is saved only while it is still so.
+    std::optional<TCuentaContable> m_leida;
     QStringList m_depuraciones; // values of TDEP_NINGUNA, TDEP_SALDOCERO, TDEP_SALDODISTCERO
 
     QTableWidget *lvCuentas;

@@ -1,5 +1,6 @@
 #include "accounting/fCierreMes.h"
 
+#include "accounting/UInformeCierreMes.h"
 #include "core/uFunciones.h"
 #include "data/uRecSet.h"
 #include "ui/UCursorEspera.h"
@@ -42,8 +43,12 @@ TfrmCierreMes::TfrmCierreMes(QWidget *padre) : TNewForm(padre), m_periodo(QDate:
     btnAnterior = Nombrado(new QPushButton(QStringLiteral("<")), "btnAnterior");
     txtPeriodo = Nombrado(new QLineEdit, "txtPeriodo");
     txtPeriodo->setInputMask(QStringLiteral("99/9999"));
-    txtPeriodo->setMaximumWidth(90);
+    // Wide enough to read "mm/yyyy" whatever the font; the arrows stay narrow beside it.
+    txtPeriodo->setFixedWidth(
+        txtPeriodo->fontMetrics().horizontalAdvance(QStringLiteral("00/00000")) + 16);
     btnSiguiente = Nombrado(new QPushButton(QStringLiteral(">")), "btnSiguiente");
+    for (QPushButton *b : {btnAnterior, btnSiguiente})
+        b->setFixedWidth(b->fontMetrics().horizontalAdvance(QStringLiteral("<<")) + 16);
     arriba->addWidget(btnAnterior);
     arriba->addWidget(txtPeriodo);
     arriba->addWidget(btnSiguiente);
@@ -62,9 +67,10 @@ TfrmCierreMes::TfrmCierreMes(QWidget *padre) : TNewForm(padre), m_periodo(QDate:
     auto *botones = new QHBoxLayout;
     btnVerificar = Nombrado(new QPushButton(QStringLiteral("Verificar")), "btnVerificar");
     btnGrabar = Nombrado(new QPushButton(QStringLiteral("Grabar")), "btnGrabar");
+    btnImprimir = Nombrado(new QPushButton(QStringLiteral("Imprimir")), "btnImprimir");
     btnSalir = Nombrado(new QPushButton(QStringLiteral("Salir")), "btnSalir");
     botones->addStretch();
-    for (QPushButton *b : {btnVerificar, btnGrabar, btnSalir})
+    for (QPushButton *b : {btnVerificar, btnGrabar, btnImprimir, btnSalir})
         botones->addWidget(b);
     caja->addLayout(botones);
 
@@ -79,6 +85,7 @@ TfrmCierreMes::TfrmCierreMes(QWidget *padre) : TNewForm(padre), m_periodo(QDate:
         FijarPeriodo(p);
     });
     connect(txtPeriodo, &QLineEdit::editingFinished, this, &TfrmCierreMes::PeriodoEditado);
+    txtPeriodo->installEventFilter(this);
     connect(cmbDependencia, &QComboBox::currentIndexChanged, this, [this] {
         m_verificado = false;
         grdPrestaciones->setRowCount(0);
@@ -86,7 +93,11 @@ TfrmCierreMes::TfrmCierreMes(QWidget *padre) : TNewForm(padre), m_periodo(QDate:
     });
     connect(btnVerificar, &QPushButton::clicked, this, &TfrmCierreMes::VerificarClick);
     connect(btnGrabar, &QPushButton::clicked, this, &TfrmCierreMes::GrabarClick);
+    connect(btnImprimir, &QPushButton::clicked, this, &TfrmCierreMes::ImprimirClick);
     connect(btnSalir, &QPushButton::clicked, this, &QDialog::close);
+    // Enter confirms what was typed; it never presses a button (the first one steps the period).
+    for (QPushButton *b : findChildren<QPushButton *>())
+        b->setAutoDefault(false);
     Habilitar();
 }
 
@@ -167,6 +178,37 @@ void TfrmCierreMes::Habilitar()
     grdPrestaciones->setEnabled(m_abierto);
     btnVerificar->setEnabled(dependencia && m_abierto && !m_realizado);
     btnGrabar->setEnabled(dependencia && m_abierto && m_verificado && !m_realizado);
+    btnImprimir->setEnabled(m_abierto && grdPrestaciones->rowCount() > 0);
+}
+
+bool TfrmCierreMes::eventFilter(QObject *objeto, QEvent *evento)
+{
+    // Up and Down step the period as the arrows beside it do.
+    if (objeto == txtPeriodo && evento->type() == QEvent::KeyPress) {
+        const int tecla = static_cast<QKeyEvent *>(evento)->key();
+        if (tecla == Qt::Key_Up || tecla == Qt::Key_Down) {
+            (tecla == Qt::Key_Up ? btnSiguiente : btnAnterior)->click();
+            return true;
+        }
+    }
+    return TNewForm::eventFilter(objeto, evento);
+}
+
+void TfrmCierreMes::ImprimirClick()
+{
+    QList<TFilaPrestacionNoAsignada> filas;
+    for (int i = 0; i < grdPrestaciones->rowCount(); ++i)
+        filas << TFilaPrestacionNoAsignada{grdPrestaciones->item(i, 0)->text(),
+                                           grdPrestaciones->item(i, 1)->text()};
+    try {
+        TEncabezadoPrestacionesNoAsignadas e;
+        e.periodo = m_periodo.TextoMesAnio();
+        e.instalacion = Mutual().DescripcionCliente();
+        e.momento = QDateTime::currentDateTime();
+        InformePrestacionesNoAsignadas(e, filas).VistaPrevia(this);
+    } catch (const Exception &e) {
+        MensajeError(Unir(QStringLiteral("No se pudo imprimir el listado"), e), Titulo);
+    }
 }
 
 QString TfrmCierreMes::IdDependencia() const

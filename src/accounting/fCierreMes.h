@@ -1,7 +1,7 @@
 #pragma once
 // "Cierre de Prestaciones Fijas": the month close of one employer's fixed benefits. The period
 // must be open; "Verificar" lists the benefits still lacking their amount and allows the close
-// only when there is none; "Grabar" posts it (TCierrePrestaciones).
+// only when there is none; "Grabar" posts it (TCierrePrestaciones); "Imprimir" previews the list.
 
 #include "accounting/UCierrePrestaciones.h"
 #include "core/uPeriodo.h"
@@ -39,7 +39,13 @@ private:
     QString IdDependencia() const;
     void VerificarClick();
     void GrabarClick();
+    // Previews the benefits listed by "Verificar".
+    void ImprimirClick();
 
+protected:
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
+
+private:
     CMutual *m_mutual = nullptr;
     TPeriodo m_periodo;
     bool m_abierto = false, m_verificado = false, m_realizado = false;
@@ -48,5 +54,5 @@ private:
     QPushButton *btnAnterior, *btnSiguiente;
     QComboBox *cmbDependencia;
     QTableWidget *grdPrestaciones;
-    QPushButton *btnVerificar, *btnGrabar, *btnSalir;
+    QPushButton *btnVerificar, *btnGrabar, *btnImprimir, *btnSalir;
 };

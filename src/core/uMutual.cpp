@@ -208,6 +208,21 @@ bool CMutual::PasosDeBaja(const QString &id, const QString &tipo, const cRecSet 
                      .arg(Q(id), CondBooleana(QStringLiteral("t.es_cheque"), true)));
         return true;
     }
+    if (tipo == Definicion(QStringLiteral("TCOM_CMENSUAL"), false)) {
+        // The fixed-benefit month close counted the percentage-of-salary benefits it charged:
+        // each charge is a member's debit followed by the credit on the plan's account.
+        Ejecutar(QStringLiteral("update planes_socio ps join planes p on (p.idplan=ps.id_plan) "
+                                "join asientos d on (d.comprob_origen=%1 and d.debe_haber='D' "
+                                "and d.apl_comprob=ps.id_comprob and d.id_analitica=ps.id_socio) "
+                                "join asientos h on (h.comprob_origen=d.comprob_origen and "
+                                "h.nro_pase=d.nro_pase+1 and h.debe_haber='H' and "
+                                "h.id_cuenta_contable=p.id_cuenta_contable) set "
+                                "ps.cuotas_descontadas=ps.cuotas_descontadas-1 where "
+                                "p.obtencion_descuento='F' and p.tipo='P' and "
+                                "ps.cuotas_descontadas>0")
+                     .arg(Q(id)));
+        return true;
+    }
     if (tipo == Definicion(QStringLiteral("TCOM_CCOBRANZA"))) {
         const QString dependencia = Valor(&comp, QStringLiteral("id_analitica"));
         Ejecutar(QStringLiteral("update socios set nivel=nivel_antes_cierre, "

@@ -8,10 +8,13 @@
 #include "loans/fPosibilidadesRenovacionPrestamo.h"
 #include "loans/fPrestFijasSocio.h"
 #include "loans/fPrestamo.h"
+#include "loans/fSeleccionImportePrestacionFija.h"
 #include "ui/URegistroForms.h"
 
 void RegistrarPrestamos()
 {
+    // The vouchers printed again ask a fixed benefit's amount through this area's dialog.
+    TObservadorComprobantePrestacionFija::Registrar();
     TRegistroForms::Registrar(QStringLiteral("TfrmPrestamo"), [](QWidget *ventana) -> TNewForm * {
         return new TfrmPrestamo(ventana);
     });

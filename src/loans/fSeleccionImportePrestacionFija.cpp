@@ -1,5 +1,6 @@
 #include "loans/fSeleccionImportePrestacionFija.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -72,10 +73,25 @@ TObservadorComprobantePrestacionFija::TObservadorComprobantePrestacionFija(
     };
 }
 
+TObservadorComprobantePrestacionFija::~TObservadorComprobantePrestacionFija()
+{
+    // The voucher may outlive its watcher.
+    m_comprobante.OnElegirImporte = nullptr;
+}
+
+void TObservadorComprobantePrestacionFija::Registrar()
+{
+    IObservadorImportePrestacion::Registrar([](TComprobantePrestacionFija &comprobante) {
+        return std::unique_ptr<IObservadorImportePrestacion>(
+            new TObservadorComprobantePrestacionFija(comprobante, QApplication::activeWindow()));
+    });
+}
+
 void TObservadorComprobantePrestacionFija::ElegirImporte(
     const QList<TAsignacionImportePeriodo> &asignaciones, bool &imprimir, TPeriodo &periodo,
     bool &original)
 {
+    m_consultado = true;
     TfrmSeleccionImportePrestacionFija dialogo(m_ventana, asignaciones);
     if (dialogo.exec() != QDialog::Accepted) {
         imprimir = false;

@@ -4,6 +4,7 @@
 // the voucher's OnElegirImporte event. Both live with the forms: the observer opens a dialog.
 
 #include "vouchers/UComprobanteImprimible.h"
+#include "vouchers/UObservadorImportePrestacion.h"
 
 #include <QDialog>
 
@@ -29,13 +30,20 @@ private:
     QPushButton *btnAceptar, *btnCancelar;
 };
 
-class TObservadorComprobantePrestacionFija
+class TObservadorComprobantePrestacionFija : public IObservadorImportePrestacion
 {
 public:
     // Keeps the voucher (not owned) and installs its handler as the voucher's OnElegirImporte.
     TObservadorComprobantePrestacionFija(TComprobantePrestacionFija &comprobante, QWidget *ventana);
+    ~TObservadorComprobantePrestacionFija() override;
+
+    void Reiniciar() override { m_consultado = m_aceptado = false; }
+    bool Consultado() const override { return m_consultado; }
     // The last choice was accepted (the reprint screen reads it after each print).
-    bool Aceptado() const { return m_aceptado; }
+    bool Aceptado() const override { return m_aceptado; }
+
+    // Makes it the watcher of the vouchers printed again.
+    static void Registrar();
 
 private:
     void ElegirImporte(const QList<TAsignacionImportePeriodo> &asignaciones, bool &imprimir,
@@ -43,5 +51,6 @@ private:
 
     TComprobantePrestacionFija &m_comprobante;
     QWidget *m_ventana;
+    bool m_consultado = false;
     bool m_aceptado = false;
 };

@@ -53,6 +53,8 @@ public:
     // correctamente" when they are not all there.
     bool Preparar(const QStringList &argumentos) override;
     void AsignarMutual(CMutual *mutual) { m_mutual = mutual; }
+    // The service object it reads (the run's one when none was given).
+    CMutual &Mutual() const;
     const TDetalleSaldos *Detalle() const { return m_detalle.get(); }
     TVentanaDetalle *VentanaDetalle() const { return m_ventana; }
 
@@ -65,7 +67,6 @@ protected:
     bool eventFilter(QObject *objeto, QEvent *evento) override;
 
 private:
-    CMutual &Mutual() const;
     void Cargar();
     void LlenarLista();
     void ActualizarBotones();

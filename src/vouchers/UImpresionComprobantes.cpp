@@ -3,6 +3,7 @@
 #include "core/uFunciones.h"
 #include "data/uRecSet.h"
 #include "vouchers/UConfirmacionImpresion.h"
+#include "vouchers/UObservadorImportePrestacion.h"
 
 QList<TComprobanteListado> TServicioImpresionComprobantes::Listado(const PRecSet &filas)
 {
@@ -190,27 +191,14 @@ bool ImprimirComprobantes(CMutual &mutual, const QString &tipo, const QStringLis
         return true;
     const bool recibo = tipo == mutual.Definicion(QStringLiteral("TCOM_RECIBO"));
     std::unique_ptr<TComprobanteImprimible> comun;
-    // The amount choice of a fixed benefit as it went in the last print: the handler ran and
-    // the user refused.
-    bool eligio = false;
-    bool rechazo = false;
+    // The amount choice of a fixed benefit, watched for the whole run.
+    std::unique_ptr<IObservadorImportePrestacion> observador;
     if (!recibo) {
         comun = CrearComprobanteImprimible(mutual, tipo, QString());
         if (!comun)
             return false;
-        if (auto *p = dynamic_cast<TComprobantePrestacionFija *>(comun.get())) {
-            if (corrida.PrepararPrestacion)
-                corrida.PrepararPrestacion(*p);
-            auto elegir = p->OnElegirImporte;
-            if (elegir)
-                p->OnElegirImporte = [elegir, &eligio,
-                                      &rechazo](const QList<TAsignacionImportePeriodo> &pasos,
-                                                bool &imprimir, TPeriodo &periodo, bool &inicial) {
-                    elegir(pasos, imprimir, periodo, inicial);
-                    eligio = true;
-                    rechazo = !imprimir;
-                };
-        }
+        if (auto *p = dynamic_cast<TComprobantePrestacionFija *>(comun.get()))
+            observador = IObservadorImportePrestacion::Crear(*p);
     } else if (!CrearComprobanteImprimible(mutual, tipo, QString())) {
         return false;
     }
@@ -222,9 +210,11 @@ bool ImprimirComprobantes(CMutual &mutual, const QString &tipo, const QStringLis
         } else {
             comun->IdComprobante = id;
             for (;;) {
-                eligio = rechazo = false;
+                // A choice left from an earlier print must not read as this one's.
+                if (observador)
+                    observador->Reiniciar();
                 comun->Imprimir();
-                if (eligio && rechazo)
+                if (observador && observador->Cancelado())
                     break;
                 if (!reimprimir())
                     break;

@@ -99,15 +99,14 @@ struct TCorridaImpresion
 {
     // Asked after each print: true prints the same voucher again.
     std::function<bool()> Reimprimir;
-    // Installs the amount choice on the run's fixed-benefit voucher.
-    std::function<void(TComprobantePrestacionFija &)> PrepararPrestacion;
     // Told when a voucher is done with, whatever the outcome.
     std::function<void(const QString &id)> Terminado;
 };
 
 // Prints the vouchers through the printable kind of the type: receipts one object each, the
-// other kinds one object for the run. A fixed benefit whose amount choice was refused in a print
-// is not asked about. False, printing nothing, for a type without printable kind; a failing print
+// other kinds one object for the run. A fixed benefit's amount choice is asked through the
+// registered watcher (IObservadorImportePrestacion); a print whose choice was refused is not
+// asked about. False, printing nothing, for a type without printable kind; a failing print
 // raises and leaves the rest not done.
 bool ImprimirComprobantes(CMutual &mutual, const QString &tipo, const QStringList &ids,
                           const TCorridaImpresion &corrida);

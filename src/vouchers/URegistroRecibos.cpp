@@ -1,9 +1,11 @@
 #include "vouchers/URegistroRecibos.h"
 
 #include "members/USocioActivo.h"
+#include "reports/fSaldoDetalle.h"
 #include "ui/URegistroForms.h"
 #include "vouchers/fEntregaComprobantes.h"
 #include "vouchers/fImpresionComprobantes.h"
+#include "vouchers/fInformacionComprobante.h"
 #include "vouchers/fRecibos.h"
 
 void RegistrarRecibos()
@@ -17,6 +19,18 @@ void RegistrarRecibos()
     TRegistroForms::Registrar(
         QStringLiteral("TfrmImpresionComprobantes"),
         [](QWidget *ventana) -> TNewForm * { return new TfrmImpresionComprobantes(ventana); });
+    // The balance detail's hint offers everything stored about the row's voucher.
+    TfrmSaldoDetalle::InformacionComprobante = [](QWidget *padre, const QString &id) {
+        auto *detalle = qobject_cast<TfrmSaldoDetalle *>(padre);
+        CMutual *m = MutualActual();
+        try {
+            if (detalle)
+                m = &detalle->Mutual();
+        } catch (const EMutualError &) {
+        }
+        if (m)
+            TMostrarInformacionComprobante(*m).Mostrar(id, padre);
+    };
     // From the members' category: the members' analytic type and the active member.
     TRegistroForms::RegistrarArgumentos(16, [](TCategory &) {
         CMutual *m = MutualActual();

@@ -3,6 +3,7 @@
 #include "core/uFunciones.h"
 #include "ui/UCursorEspera.h"
 
+#include <QCalendarWidget>
 #include <QDateEdit>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -46,10 +47,12 @@ TfrmEntregaComprobantes::TfrmEntregaComprobantes(QWidget *padre) : TNewForm(padr
     arriba->addWidget(new QLabel(QStringLiteral("Desde:")));
     dtpDesde = Nombrado(new QDateEdit, "dtpDesde");
     dtpDesde->setCalendarPopup(true);
+    dtpDesde->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     arriba->addWidget(dtpDesde);
     arriba->addWidget(new QLabel(QStringLiteral("Hasta:")));
     dtpHasta = Nombrado(new QDateEdit, "dtpHasta");
     dtpHasta->setCalendarPopup(true);
+    dtpHasta->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     arriba->addWidget(dtpHasta);
     arriba->addStretch();
     caja->addLayout(arriba);
@@ -62,6 +65,9 @@ TfrmEntregaComprobantes::TfrmEntregaComprobantes(QWidget *padre) : TNewForm(padr
     lvComprobantes->setSelectionMode(QAbstractItemView::MultiSelection);
     lvComprobantes->setEditTriggers(QAbstractItemView::NoEditTriggers);
     lvComprobantes->verticalHeader()->hide();
+    // One line per voucher, each column as wide as what it shows.
+    lvComprobantes->setWordWrap(false);
+    lvComprobantes->horizontalHeader()->setStretchLastSection(true);
     caja->addWidget(lvComprobantes, 1);
     auto *botones = new QHBoxLayout;
     btnGrabar = Nombrado(new QPushButton(QStringLiteral("Grabar")), "btnGrabar");
@@ -73,10 +79,18 @@ TfrmEntregaComprobantes::TfrmEntregaComprobantes(QWidget *padre) : TNewForm(padr
 
     connect(lvComprobantes, &QTableWidget::itemSelectionChanged, this,
             &TfrmEntregaComprobantes::Habilitar);
-    connect(dtpDesde, &QDateEdit::editingFinished, this, &TfrmEntregaComprobantes::FechasCambiadas);
-    connect(dtpHasta, &QDateEdit::editingFinished, this, &TfrmEntregaComprobantes::FechasCambiadas);
+    // A date typed (Enter or leaving the field) or picked in the calendar; the pick is handled
+    // once the picker has taken the date.
+    for (QDateEdit *d : {dtpDesde, dtpHasta}) {
+        connect(d, &QDateEdit::editingFinished, this, &TfrmEntregaComprobantes::RangoEditado);
+        connect(d->calendarWidget(), &QCalendarWidget::clicked, this,
+                &TfrmEntregaComprobantes::RangoEditado, Qt::QueuedConnection);
+    }
     connect(btnGrabar, &QPushButton::clicked, this, &TfrmEntregaComprobantes::GrabarClick);
     connect(btnSalir, &QPushButton::clicked, this, &QDialog::close);
+    // Enter in a date checks the range; it never saves the delivery.
+    for (QPushButton *b : findChildren<QPushButton *>())
+        b->setAutoDefault(false);
     Habilitar();
 }
 
@@ -94,13 +108,25 @@ bool TfrmEntregaComprobantes::Preparar(const QStringList &)
     txtFecha->setText(m_fechaEntrega.toString(QStringLiteral("dd/MM/yyyy")));
     dtpDesde->setDate(m_fechaEntrega.addDays(-7));
     dtpHasta->setDate(m_fechaEntrega);
+    m_desde = dtpDesde->date();
+    m_hasta = dtpHasta->date();
     lvComprobantes->setEnabled(true);
     Cargar();
     return true;
 }
 
+void TfrmEntregaComprobantes::RangoEditado()
+{
+    // Enter and the focus leaving report the same range twice: it is checked once.
+    if (dtpDesde->date() == m_desde && dtpHasta->date() == m_hasta)
+        return;
+    FechasCambiadas();
+}
+
 void TfrmEntregaComprobantes::FechasCambiadas()
 {
+    m_desde = dtpDesde->date();
+    m_hasta = dtpHasta->date();
     if (dtpDesde->date() > dtpHasta->date()) {
         MensajeError(QStringLiteral("La fecha \"Desde\" es mayor a la fecha \"Hasta\""), Titulo);
         lvComprobantes->setEnabled(false);
@@ -114,15 +140,17 @@ void TfrmEntregaComprobantes::FechasCambiadas()
 void TfrmEntregaComprobantes::Cargar()
 {
     TCursorEspera espera;
-    lvComprobantes->setUpdatesEnabled(false);
-    lvComprobantes->setRowCount(0);
-    m_filas.clear();
     try {
         m_filas = TServicioImpresionComprobantes(Mutual()).ListarComprobantesAEntregar(
             dtpDesde->date(), dtpHasta->date());
     } catch (const EMutualError &e) {
+        // The list keeps what it showed: an empty one would read as "nothing to hand over".
         MensajeError(Unir(QStringLiteral("No se pudieron cargar los comprobantes"), e), Titulo);
+        Habilitar();
+        return;
     }
+    lvComprobantes->setUpdatesEnabled(false);
+    lvComprobantes->setRowCount(0);
     lvComprobantes->setRowCount(m_filas.size());
     for (int i = 0; i < m_filas.size(); ++i) {
         const auto &c = m_filas[i];
@@ -135,6 +163,8 @@ void TfrmEntregaComprobantes::Cargar()
             lvComprobantes->setItem(i, k, item);
         }
     }
+    lvComprobantes->resizeColumnsToContents();
+    lvComprobantes->resizeRowsToContents();
     lvComprobantes->setUpdatesEnabled(true);
     Habilitar();
 }

@@ -28,6 +28,8 @@ public:
     void FechasCambiadas();
 
 private:
+    // A date entered or picked: checked unless the range is the one checked last.
+    void RangoEditado();
     CMutual &Mutual() const;
     void Cargar();
     void Habilitar();
@@ -35,6 +37,7 @@ private:
 
     CMutual *m_mutual = nullptr;
     QDate m_fechaEntrega;
+    QDate m_desde, m_hasta; // the range last checked
     QList<TComprobanteListado> m_filas;
 
     QLineEdit *txtFecha;

@@ -2,7 +2,11 @@
 
 #include "core/uFunciones.h"
 #include "data/uRecSet.h"
+#include "members/USocioActivo.h"
+#include "members/fsearch.h"
 #include "ui/UCursorEspera.h"
+#include "ui/UFallos.h"
+#include "ui/fBusquedaGenerica.h"
 #include "ui/fConfirmacionImpresion.h"
 #include "vouchers/fInformacionComprobante.h"
 
@@ -79,9 +83,11 @@ TfrmImpresionComprobantes::TfrmImpresionComprobantes(QWidget *padre) : TNewForm(
     txtAnalitica->setMaxLength(8);
     txtDescripcion = Nombrado(new QLineEdit, "txtDescripcion");
     txtDescripcion->setReadOnly(true);
+    btnBuscar = Nombrado(new QPushButton(QStringLiteral("Buscar")), "btnBuscar");
     filtro->addWidget(chkAnalitica, 2, 0);
     filtro->addWidget(txtAnalitica, 2, 1);
     filtro->addWidget(txtDescripcion, 2, 2);
+    filtro->addWidget(btnBuscar, 2, 3);
     chkImpreso = Nombrado(new QCheckBox(QStringLiteral("Impreso")), "chkImpreso");
     spnImpreso = Nombrado(new QSpinBox, "spnImpreso");
     spnImpreso->setRange(0, 9999);
@@ -131,7 +137,15 @@ TfrmImpresionComprobantes::TfrmImpresionComprobantes(QWidget *padre) : TNewForm(
     connect(btnBuscarComprobantes, &QPushButton::clicked, this,
             &TfrmImpresionComprobantes::BuscarComprobantes);
     connect(btnImprimir, &QPushButton::clicked, this, &TfrmImpresionComprobantes::Imprimir);
-    connect(btnSalir, &QPushButton::clicked, this, &QDialog::close);
+    connect(btnBuscar, &QPushButton::clicked, this, &TfrmImpresionComprobantes::BuscarClick);
+    connect(cmbTipoAnalitica, &QComboBox::currentIndexChanged, this, [this] {
+        txtDescripcion->clear();
+        Habilitar();
+    });
+    connect(btnSalir, &QPushButton::clicked, this, &TfrmImpresionComprobantes::SalirClick);
+    // Enter in the code looks it up; it never presses a button as well.
+    for (QPushButton *b : findChildren<QPushButton *>())
+        b->setAutoDefault(false);
     Habilitar();
 }
 
@@ -210,6 +224,7 @@ void TfrmImpresionComprobantes::Habilitar()
     const bool panel = chkTipoAnalitica->isChecked() && cmbTipoAnalitica->currentIndex() >= 0;
     chkAnalitica->setEnabled(panel);
     txtAnalitica->setEnabled(panel && chkAnalitica->isChecked());
+    btnBuscar->setEnabled(txtAnalitica->isEnabled());
     spnImpreso->setEnabled(chkImpreso->isChecked());
     const bool fechaValida = !chkFecha->isChecked() || FechaTipeada(txtFecha->text());
     btnBuscarComprobantes->setEnabled(
@@ -235,7 +250,6 @@ void TfrmImpresionComprobantes::BuscarAnalitica()
 
 void TfrmImpresionComprobantes::BuscarComprobantes()
 {
-    lvComprobantes->setRowCount(0);
     TFiltroImpresion f;
     f.tipo = cmbTipoComprobante->currentData().toString();
     if (chkFecha->isChecked()) {
@@ -257,11 +271,12 @@ void TfrmImpresionComprobantes::BuscarComprobantes()
         TCursorEspera espera;
         filas = TServicioImpresionComprobantes(Mutual()).ListarComprobantesAImprimir(f);
     } catch (const EMutualError &e) {
-        // Shown, never read as "nothing to print".
+        // Shown, and the list keeps what it had: never an empty list read as "nothing to print".
         MensajeError(Unir(QStringLiteral("No se pudieron buscar los comprobantes"), e), Titulo);
         Habilitar();
         return;
     }
+    lvComprobantes->setRowCount(0);
     if (filas.isEmpty()) {
         MensajeAdvertencia(QStringLiteral("Ningún comprobante cumple con el criterio de búsqueda"),
                            Titulo);
@@ -308,8 +323,14 @@ void TfrmImpresionComprobantes::Imprimir()
                 break;
             }
     };
-    if (!ImprimirComprobantes(Mutual(), cmbTipoComprobante->currentData().toString(), ids, corrida))
-        MensajeError(QStringLiteral("Los comprobantes de este tipo no se imprimen"), Titulo);
+    try {
+        if (!ImprimirComprobantes(Mutual(), cmbTipoComprobante->currentData().toString(), ids,
+                                  corrida))
+            MensajeError(QStringLiteral("Los comprobantes de este tipo no se imprimen"), Titulo);
+    } catch (const std::exception &e) {
+        // The run ends here; the rows not yet printed stay listed.
+        MostrarFallo(this, QStringLiteral("No se pudo imprimir el comprobante"), e);
+    }
     Habilitar();
 }
 
@@ -320,4 +341,62 @@ void TfrmImpresionComprobantes::Detalles()
         return;
     TMostrarInformacionComprobante(Mutual()).Mostrar(
         lvComprobantes->item(filas.first().row(), 0)->data(Qt::UserRole).toString(), this);
+}
+
+void TfrmImpresionComprobantes::BuscarClick()
+{
+    if (!btnBuscar->isEnabled())
+        return;
+    const QString tipo = TipoAnalitica();
+    try {
+        if (tipo == Mutual().Definicion(QStringLiteral("TANA_SOCIO"), false)) {
+            // The member chosen here does not become the active member.
+            Tfrmsearch busqueda(this);
+            busqueda.AsignarMutual(&Mutual());
+            QString codigo, descripcion;
+            busqueda.AlSeleccionar = [&](const cRecSet *fila) {
+                codigo = fila->Valor(QStringLiteral("id_analitica"));
+                descripcion = fila->Valor(QStringLiteral("descripcion"));
+            };
+            busqueda.Preparar({});
+            if (busqueda.exec() != QDialog::Accepted || codigo.isEmpty())
+                return;
+            txtAnalitica->setText(codigo);
+            txtDescripcion->setText(descripcion);
+            return;
+        }
+        TfrmBusquedaGenerica busqueda(this);
+        busqueda.AsignarMutual(&Mutual());
+        busqueda.AsignarTitulo(QStringLiteral("Búsqueda"));
+        busqueda.AsignarTipoAnalitica(tipo);
+        if (busqueda.exec() != QDialog::Accepted || busqueda.ResultadoCodigo().isEmpty())
+            return;
+        txtAnalitica->setText(busqueda.ResultadoCodigo());
+        txtDescripcion->setText(busqueda.ResultadoDescripcion());
+    } catch (const EMutualError &e) {
+        MensajeError(Unir(QStringLiteral("No se pudo buscar la analítica"), e), Titulo);
+    }
+}
+
+void TfrmImpresionComprobantes::SalirClick()
+{
+    try {
+        const QString codigo = txtAnalitica->text().trimmed();
+        const auto activo = SocioActivoDe(Mutual()).Socio();
+        if (activo && !codigo.isEmpty() && codigo != activo->codigo &&
+            TipoAnalitica() == Mutual().Definicion(QStringLiteral("TANA_SOCIO"), false))
+            MensajeAdvertencia(
+                QStringLiteral("Recuerde que no cambió el Socio Activo, que continua siendo %1")
+                    .arg(activo->descripcion),
+                Titulo);
+    } catch (const EMutualError &) {
+        // Only a reminder: the screen closes all the same.
+    }
+    close();
+}
+
+void TfrmImpresionComprobantes::hideEvent(QHideEvent *e)
+{
+    lvComprobantes->setRowCount(0);
+    TNewForm::hideEvent(e);
 }

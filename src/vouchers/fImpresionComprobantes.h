@@ -31,6 +31,14 @@ public:
     void Imprimir();
     void Detalles();
     void BuscarAnalitica();
+    // "Buscar": the member search for the members' type, the generic one for the others.
+    void BuscarClick();
+    // Reminds that a member chosen here did not become the active member, then closes.
+    void SalirClick();
+
+protected:
+    // Closing hides the screen and empties its list.
+    void hideEvent(QHideEvent *e) override;
 
 private:
     CMutual &Mutual() const;
@@ -45,5 +53,5 @@ private:
     QSpinBox *spnImpreso;
     QLabel *lblVeces;
     QTableWidget *lvComprobantes;
-    QPushButton *btnBuscarComprobantes, *btnImprimir, *btnSalir;
+    QPushButton *btnBuscar, *btnBuscarComprobantes, *btnImprimir, *btnSalir;
 };

@@ -56,10 +56,12 @@ protected:
     // "pase cuenta D|H importe cuota aplicado-a" of the voucher's lines.
     QStringList Lineas(const QString &id)
     {
-        return Valor1("select group_concat(concat_ws(' ', nro_pase, id_cuenta_contable, debe_haber, importe, "
-                      "cuota, apl_comprob, ifnull(nullif(id_analitica, ''), '-')) order by nro_pase "
-                      "separator '|') from asientos where comprob_origen = '" +
-                      id + "'")
+        return Valor1(
+                   "select group_concat(concat_ws(' ', nro_pase, id_cuenta_contable, debe_haber, "
+                   "importe, "
+                   "cuota, apl_comprob, ifnull(nullif(id_analitica, ''), '-')) order by nro_pase "
+                   "separator '|') from asientos where comprob_origen = '" +
+                   id + "'")
             .split('|');
     }
     static constexpr const char *Dep = "00190003";
@@ -155,20 +157,27 @@ TEST_F(CierrePrestaciones, PorcentualesEntreLimitesYCuotasContadas)
             << k.sueldo << " " << k.porcentaje;
 }
 
+// Whether or not the assignment has an end date, its instalments limit it.
 TEST_F(CierrePrestaciones, UnaPorcentualDeTresCuotasSeCobraTresVeces)
 {
-    Asignar("00200001", "PPORC", "PF01", 3, 0);
-    TCierrePrestaciones c(*mutual);
-    int cierres = 0;
-    for (const char *periodo : {"202401", "202402", "202403", "202404"}) {
-        Ejecutar(
-            QStringLiteral("insert ignore into periodos values ('%1','A','2024')").arg(periodo));
-        const QString id = c.Cerrar(periodo, Dep);
-        cierres +=
-            Valor1("select count(*) from asientos where comprob_origen = '" + id + "'").toInt() / 2;
+    for (const char *fin : {"NULL", "'2030-12-31'"}) {
+        base->EjecutarScript("delete from planes_socio; delete from asientos; delete from "
+                             "comprobantes;");
+        Asignar("00200001", "PPORC", "PF01", 3, 0);
+        Ejecutar(QStringLiteral("update planes_socio set fecha_fin = %1").arg(fin));
+        TCierrePrestaciones c(*mutual);
+        int cierres = 0;
+        for (const char *periodo : {"202401", "202402", "202403", "202404"}) {
+            Ejecutar(QStringLiteral("insert ignore into periodos values ('%1','A','2024')")
+                         .arg(periodo));
+            const QString id = c.Cerrar(periodo, Dep);
+            cierres += Valor1("select count(*) from asientos where comprob_origen = '" + id + "'")
+                           .toInt() /
+                       2;
+        }
+        EXPECT_EQ(cierres, 3) << fin;
+        EXPECT_EQ(Valor1("select cuotas_descontadas from planes_socio"), "3") << fin;
     }
-    EXPECT_EQ(cierres, 3);
-    EXPECT_EQ(Valor1("select cuotas_descontadas from planes_socio"), "3");
 }
 
 // Unlimited benefits stay in force whatever their counter says.
@@ -179,6 +188,33 @@ TEST_F(CierrePrestaciones, SinLimiteDeCuotasSiempreVigente)
     Importe("PPROV", "00200001", "10.00");
     TCierrePrestaciones c(*mutual);
     EXPECT_EQ(Lineas(c.Cerrar("202403", Dep)).size(), 5);
+}
+
+// The generic drop of a close gives back the instalments the close counted itself (percentage
+// plans) and leaves alone those counted when the amount was entered; the next close charges
+// the same instalment again.
+TEST_F(CierrePrestaciones, BajaDelCierreDevuelveLasCuotasQueConto)
+{
+    Asignar("00200001", "PPORC", "PF01", 0, 4);
+    Asignar("00200002", "PPORC", "PF02", 3, 2);
+    Asignar("00200002", "PPROV", "PF03", 0, 7);
+    Importe("PPROV", "00200002", "30.00");
+    TCierrePrestaciones c(*mutual);
+    const QString id = c.Cerrar("202403", Dep);
+    const QString contadas = "select group_concat(concat(id_comprob, ':', cuotas_descontadas) "
+                             "order by id_comprob) from planes_socio";
+    ASSERT_EQ(Valor1(contadas), "PF01:5,PF02:3,PF03:7");
+
+    ASSERT_TRUE(mutual->BajaComprobante(id));
+    EXPECT_EQ(Valor1(contadas), "PF01:4,PF02:2,PF03:7");
+    EXPECT_EQ(Valor1("select count(*) from asientos where comprob_origen = '" + id + "'"), "0");
+
+    QList<TPrestacionPendiente> p;
+    ASSERT_EQ(c.Verificar("202403", Dep, p), TCierrePrestaciones::Verificacion::Permitido);
+    const QString otro = c.Cerrar("202403", Dep);
+    EXPECT_TRUE(Lineas(otro).contains("4 00100001 D 600.00 5 PF01 00200001"))
+        << Lineas(otro).join(" | ").toStdString();
+    EXPECT_EQ(Valor1(contadas), "PF01:5,PF02:3,PF03:7");
 }
 
 } // namespace

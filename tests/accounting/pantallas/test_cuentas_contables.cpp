@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QtTest/QTest>
 
 namespace {
 
@@ -43,9 +44,17 @@ TEST_F(PantallaCuentas, AltaConDepuracionYSeleccionPosterior)
     lista->selectRow(antes);
     EXPECT_EQ(Control<QComboBox>(&f, "cmbDepuracion")->currentText(), "Por saldo igual a 0");
     EXPECT_EQ(Control<QComboBox>(&f, "cmbAnalitica")->currentText(), "[Ninguna]");
-    Control<QLineEdit>(&f, "txtDescripcion")->setText("Cambiada");
+    // Enter in a field keeps what is being typed.
+    f.show();
+    auto *descripcion = Control<QLineEdit>(&f, "txtDescripcion");
+    descripcion->setFocus();
+    descripcion->setText("Cambiada");
+    QTest::keyClick(descripcion, Qt::Key_Return);
+    EXPECT_FALSE(f.ModoNuevo());
+    EXPECT_EQ(descripcion->text(), "Cambiada");
     grabar->click();
     EXPECT_EQ(lista->item(antes, 1)->text(), "Cambiada");
+    f.hide();
 }
 
 TEST_F(PantallaCuentas, LaOpcion28AbreLasCuentas)

@@ -4,6 +4,7 @@
 #include "common/Pantallas.h"
 #include "vouchers/fEntregaComprobantes.h"
 
+#include <QCalendarWidget>
 #include <QDateEdit>
 #include <QItemSelectionModel>
 #include <QPushButton>
@@ -80,6 +81,18 @@ TEST_F(PantallaEntrega, SoloImpresosYFechaUnaVez)
     f.FechasCambiadas();
     EXPECT_TRUE(lista->isEnabled());
     EXPECT_EQ(lista->rowCount(), 3);
+
+    // A date picked in the calendar is checked too, once.
+    auto *desde = Control<QDateEdit>(&f, "dtpDesde");
+    Guion().Limpiar();
+    desde->setDate(QDate::currentDate().addDays(2));
+    emit desde->calendarWidget()->clicked(desde->date());
+    QCoreApplication::processEvents();
+    emit desde->calendarWidget()->clicked(desde->date());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Guion().Textos(), QStringList{"La fecha \"Desde\" es mayor a la fecha \"Hasta\""});
+    EXPECT_FALSE(lista->isEnabled());
+    EXPECT_EQ(desde->text(), QDate::currentDate().addDays(2).toString("dd/MM/yyyy"));
 }
 
 } // namespace
