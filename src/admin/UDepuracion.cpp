@@ -449,7 +449,7 @@ QString TDepuracionSaldoCero::Ejecutar(const TAvanceDepuracion &avance)
             ok = archivo.write((b[i] + QLatin1Char('-') + b[i + 1] + QLatin1Char('\n')).toUtf8()) >
                  0;
         if (!ok || !archivo.commit())
-            throw EDepuracion(
+            throw EEntradaSalida(
                 QStringLiteral("No se pudo escribir el archivo %1: %2")
                     .arg(QDir::toNativeSeparators(RutaSecuencia()), archivo.errorString()));
     }
