@@ -311,6 +311,15 @@ TEST_F(Depuracion, ConSaldoCierraReabreYSeRestaura)
     EXPECT_EQ(r->Cantidad(), 1);
     EXPECT_EQ(Valor(r.get(), "saldo"), "-150.00");
 
+    // A voucher that cannot be dropped (annulled meanwhile) stops the restore: nothing is
+    // unmarked and the purge stays in force.
+    Ejecutar("update comprobantes set anulado=1 where id_comprob='" + v + "'");
+    EXPECT_EQ(Error([&] { s.Restaurar(p); }),
+              "El comprobante de la depuración no pudo darse de baja");
+    EXPECT_EQ(Marca(original), "1 " + p);
+    EXPECT_EQ(Valor1("select fh_baja is null from depuraciones where id_depuracion=" + p), "1");
+    Ejecutar("update comprobantes set anulado=0 where id_comprob='" + v + "'");
+
     // A voucher applied to the reopened item stops the restore, which says so.
     const QString aplica =
         Movimiento("00200004", Anticipos, 'D', "20.00", F("10/04/2004"), v, 2, "REC");

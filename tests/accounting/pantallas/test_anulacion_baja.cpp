@@ -155,6 +155,51 @@ TEST_F(PantallaAnulacion, BuscarVerificarYConfirmar)
               "2");
 }
 
+TEST_F(PantallaAnulacion, UnaBajaDeclinadaNoCambiaNadaYSoloSeAvisaSiNoHuboPregunta)
+{
+    const QString orden = Comprobante("OCB", "20/03/2024");
+    const QString ajuste = Comprobante("AJS", "21/03/2024");
+    struct Caso
+    {
+        QString id;
+        std::function<void()> antes; // what happens between "&Borrar" and "&Confirmar"
+        QStringList avisos;          // after the question, if any
+    };
+    const Caso casos[] = {
+        // The user answers "No" to the collection order's question: nothing more is said.
+        {orden, [] { Guion().respuestas.push_back(Dialogos::Respuesta::No); }, {}},
+        // Another workstation dropped it meanwhile.
+        {ajuste,
+         [&] { Ejecutar("update comprobantes set baja=1 where id_comprob='" + ajuste + "'"); },
+         {"No se pudo dar de baja al comprobante"}},
+    };
+    TfrmAnulacionBajaComprob f;
+    f.AsignarMutual(mutual.get());
+    ASSERT_TRUE(f.Preparar({QString()}));
+    Control<QRadioButton>(&f, "rbHabilitados")->setChecked(true);
+    QSignalSpy fin(&f, &TfrmAnulacionBajaComprob::BusquedaTerminada);
+    Click(&f, "btnBuscar");
+    ASSERT_TRUE(fin.count() > 0 || fin.wait(20000));
+    auto *lista = Control<QTreeWidget>(&f, "lvComprobantes");
+    auto *borrar = Control<QPushButton>(&f, "btnBorrar");
+    for (const Caso &c : casos) {
+        lista->setCurrentItem(Fila(lista, c.id));
+        borrar->click();
+        ASSERT_EQ(borrar->text(), "&Confirmar") << c.id.toStdString();
+        Guion().Limpiar();
+        c.antes();
+        borrar->click();
+        QStringList avisos = Guion().Textos();
+        if (!avisos.isEmpty() && avisos[0].startsWith("Tenga en cuenta"))
+            avisos.removeFirst();
+        EXPECT_EQ(avisos, c.avisos) << c.id.toStdString();
+        EXPECT_NE(Fila(lista, c.id), nullptr);
+        EXPECT_EQ(Valor1("select count(*) from asientos where comprob_derivado='" + c.id + "'"),
+                  "2");
+        EXPECT_EQ(borrar->text(), "&Borrar");
+    }
+}
+
 TEST_F(PantallaAnulacion, LasOpciones22Y27AbrenLaBaja)
 {
     RegistrarContabilidad();
