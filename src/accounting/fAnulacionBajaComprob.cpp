@@ -168,6 +168,16 @@ void TfrmAnulacionBajaComprob::closeEvent(QCloseEvent *e)
     TNewForm::closeEvent(e);
 }
 
+void TfrmAnulacionBajaComprob::reject()
+{
+    if (m_hilo)
+        return;
+    lvComprobantes->clear();
+    lvDerivados->clear();
+    lblLeyenda->clear();
+    TNewForm::reject();
+}
+
 void TfrmAnulacionBajaComprob::ModoConfirmar(bool confirmar)
 {
     m_confirmar = confirmar;

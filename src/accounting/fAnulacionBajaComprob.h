@@ -37,6 +37,10 @@ signals:
     // The search ended and its rows are in the list.
     void BusquedaTerminada();
 
+public slots:
+    // Escape waits for the search too.
+    void reject() override;
+
 protected:
     void closeEvent(QCloseEvent *e) override;
 
