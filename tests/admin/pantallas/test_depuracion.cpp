@@ -189,6 +189,23 @@ TEST_F(PantallaDepuracion, SaldoCeroTrasElProgresoYSuFallaSeMuestra)
     EXPECT_EQ(Valor1("select count(*) from asientos where depurado=1"), "2");
     EXPECT_TRUE(QFile::exists(carpeta.filePath("secuencia2.txt")));
     EXPECT_TRUE(depurar->isEnabled());
+
+    // The restore lists it with its open bounds and undoes it.
+    TfrmRestauracion r;
+    r.AsignarMutual(mutual.get());
+    ASSERT_TRUE(r.Preparar({QString()}));
+    auto *lista = Control<QTreeWidget>(&r, "lvDepuraciones");
+    ASSERT_EQ(lista->topLevelItemCount(), 1);
+    EXPECT_EQ(lista->topLevelItem(0)->text(1), "Saldo Cero");
+    EXPECT_FALSE(Control<QWidget>(&r, "pnlSaldoCero")->isVisibleTo(&r));
+    lista->setCurrentItem(lista->topLevelItem(0));
+    EXPECT_TRUE(Control<QWidget>(&r, "pnlSaldoCero")->isVisibleTo(&r));
+    EXPECT_EQ(Control<QLabel>(&r, "lblTipo")->text(), "Socio");
+    EXPECT_EQ(Control<QLabel>(&r, "lblDesdeAnalitica")->text(), "(Ninguna)");
+    Click(&r, "btnRestaurar");
+    EXPECT_EQ(Guion().Textos(), QStringList{});
+    EXPECT_EQ(Valor1("select count(*) from asientos where depurado=1"), "0");
+    EXPECT_FALSE(Control<QPushButton>(&r, "btnRestaurar")->isEnabled());
 }
 
 TEST_F(PantallaDepuracion, LasOpciones55A57AbrenSusPantallas)
