@@ -1,6 +1,7 @@
 #include "accounting/URegistroContabilidad.h"
 
 #include "accounting/fABMCuentasContables.h"
+#include "accounting/fAnulacionBajaComprob.h"
 #include "accounting/fCierreMes.h"
 #include "accounting/fEjerciciosPeriodos.h"
 #include "ui/URegistroForms.h"
@@ -16,4 +17,7 @@ void RegistrarContabilidad()
     TRegistroForms::Registrar(
         QStringLiteral("TfrmABMCuentasContables"),
         [](QWidget *ventana) -> TNewForm * { return new TfrmABMCuentasContables(ventana); });
+    TRegistroForms::Registrar(
+        QStringLiteral("TfrmAnulacionBajaComprob"),
+        [](QWidget *ventana) -> TNewForm * { return new TfrmAnulacionBajaComprob(ventana); });
 }

@@ -3,7 +3,10 @@
 #include "admin/fABMPerfilesAccesos.h"
 #include "admin/fABMUsuarios.h"
 #include "admin/fConfiguracion.h"
+#include "admin/fDepuracion.h"
+#include "admin/fDepuracionConSaldo.h"
 #include "admin/fParametros.h"
+#include "admin/fRestauracion.h"
 #include "admin/fUsuariosPerfiles.h"
 #include "ui/URegistroForms.h"
 
@@ -24,4 +27,7 @@ void RegistrarAdmin()
     Registrar<TfrmABMUsuarios>("TfrmABMUsuarios");
     Registrar<TfrmUsuariosPerfiles>("TfrmUsuariosPerfiles");
     Registrar<TfrmABMPerfilesAccesos>("TfrmABMPerfilesAccesos");
+    Registrar<TfrmDepuracion>("TfrmDepuracion");
+    Registrar<TfrmDepuracionConSaldo>("TfrmDepuracionConSaldo");
+    Registrar<TfrmRestauracion>("TfrmRestauracion");
 }
