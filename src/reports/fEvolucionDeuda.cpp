@@ -23,6 +23,7 @@ TfrmEvolucionDeuda::TfrmEvolucionDeuda(QWidget *padre) : TNewForm(padre)
 {
     setObjectName(QStringLiteral("TfrmEvolucionDeuda"));
     setWindowTitle(kTitulo);
+    setMinimumWidth(360);
     auto *caja = new QVBoxLayout(this);
     auto *datos = new QFormLayout;
     dtpDesde = new QDateEdit(this);

@@ -21,6 +21,7 @@ TfrmExportacionArchivos::TfrmExportacionArchivos(QWidget *padre) : TNewForm(padr
 {
     setObjectName(QStringLiteral("TfrmExportacionArchivos"));
     setWindowTitle(QStringLiteral("Exportación de Archivos"));
+    setMinimumWidth(360);
     auto *caja = new QVBoxLayout(this);
     auto *dependencia = new QGroupBox(QStringLiteral("Dependencia"), this);
     dependencia->setObjectName(QStringLiteral("rgDependencia"));

@@ -35,6 +35,7 @@ TfrmListadoDeudas::TfrmListadoDeudas(QWidget *padre) : TNewForm(padre)
     auto *datos = new QFormLayout;
     txtPeriodo = new TEditPeriodo(this, QStringLiteral("!99/0000;1;-"));
     txtPeriodo->setObjectName(QStringLiteral("txtPeriodo"));
+    txtPeriodo->setMaximumWidth(110);
     cbDependencia = new QComboBox(this);
     cbDependencia->setObjectName(QStringLiteral("cbDependencia"));
     cbDependencia->setMinimumWidth(320);
@@ -54,6 +55,20 @@ TfrmListadoDeudas::TfrmListadoDeudas(QWidget *padre) : TNewForm(padre)
     lvListadoDeudas->setEditTriggers(QAbstractItemView::NoEditTriggers);
     lvListadoDeudas->setSelectionBehavior(QAbstractItemView::SelectRows);
     lvListadoDeudas->verticalHeader()->setVisible(false);
+    lvListadoDeudas->verticalHeader()->setDefaultSectionSize(
+        lvListadoDeudas->fontMetrics().height() + 6);
+    // Every heading readable (measured on the headings, not on thousands of rows); the name
+    // takes what is left.
+    for (int c = 0; c < lvListadoDeudas->columnCount(); ++c)
+        lvListadoDeudas->horizontalHeader()->resizeSection(
+            c, std::max(90, lvListadoDeudas->fontMetrics().horizontalAdvance(
+                                lvListadoDeudas->horizontalHeaderItem(c)->text()) +
+                                24));
+    // A failing bank key is shown whole: both blocks and the bar.
+    lvListadoDeudas->horizontalHeader()->resizeSection(
+        5, lvListadoDeudas->fontMetrics().horizontalAdvance(
+               QStringLiteral("00000000-00000000000000")) +
+               24);
     lvListadoDeudas->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     caja->addWidget(lvListadoDeudas, 1);
     auto *botones = new QHBoxLayout;

@@ -31,6 +31,7 @@ TfrmListadoPrestacionesDescontadas::TfrmListadoPrestacionesDescontadas(QWidget *
     auto *datos = new QFormLayout;
     txtPeriodo = new TEditPeriodo(this, QStringLiteral("!99/0000;1;-"));
     txtPeriodo->setObjectName(QStringLiteral("txtPeriodo"));
+    txtPeriodo->setMaximumWidth(110);
     cbDependencia = new QComboBox(this);
     cbDependencia->setObjectName(QStringLiteral("cbDependencia"));
     cbDependencia->setMinimumWidth(320);
