@@ -300,3 +300,25 @@ TEST_F(DependenciasTest, ArchivosDelMes)
     EXPECT_THROW(TExportacionArchivos::MesDeTexto("13/2024"), Exception);
     EXPECT_THROW(TExportacionArchivos::MesDeTexto("  /    "), Exception);
 }
+
+TEST_F(DependenciasTest, UnPasoFallidoNoDejaLaTablaTemporal)
+{
+    // A workstation whose installation lacks a definition read after the table was created:
+    // the step fails, and the same connection is left without the table for the next run.
+    std::shared_ptr<CBDAccess> conexion;
+    auto otro = OtroPuesto(conexion);
+    Ejecutar("update definiciones set id_definicion='TCOM_PRESTFIJA_X' where "
+             "id_definicion='TCOM_PRESTFIJA'");
+    struct AlSalir
+    {
+        std::function<void()> f;
+        ~AlSalir() { f(); }
+    } restaurar{[this] {
+        Ejecutar("update definiciones set id_definicion='TCOM_PRESTFIJA' where "
+                 "id_definicion='TCOM_PRESTFIJA_X'");
+    }};
+    TServicioInformesDependencias s(*otro);
+    EXPECT_THROW(s.ListarCargosPorItem({"00100002"}, QDate(2024, 1, 1), QDate(2024, 1, 31)),
+                 Exception);
+    EXPECT_THROW(otro->Consultar("select * from CARGOSPORITEMTMP"), Exception);
+}
