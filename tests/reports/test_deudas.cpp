@@ -223,3 +223,21 @@ TEST_F(DeudasTest, PedidosQueNoEscribenArchivo)
         EXPECT_FALSE(QFile::exists(ruta));
     }
 }
+
+TEST_F(DeudasTest, UnaDependenciaDeMuchosItemsNoLlenaLaTablaTemporal)
+{
+    // The open items of a large employer do not fit in a memory table of the server's size
+    // for them (here made small, as any employer of thousands of members makes it).
+    const QString dep = Dependencia("GRANDE");
+    const QString s = SocioDe(dep, "MUCHOS");
+    QList<Linea> lineas;
+    for (int cuota = 1; cuota <= 600; ++cuota)
+        lineas.append({"CC_DPRESTAMO", 'D', 1000, QString(), cuota});
+    Comprobante("TCOM_ODINERO", s, QDate(2024, 3, 1), lineas);
+    mutual->Ejecutar("SET SESSION max_heap_table_size=16384");
+    TListadoDeudas l(*mutual, dep, "202403", false);
+    EXPECT_NO_THROW(l.Generar());
+    mutual->Ejecutar("SET SESSION max_heap_table_size=DEFAULT");
+    ASSERT_EQ(l.Filas().size(), 1u);
+    EXPECT_EQ(l.TotalPeriodo(), Currency::DesdeCentavos(600000));
+}
