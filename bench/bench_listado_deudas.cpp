@@ -106,6 +106,10 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     Asegurar();
     auto bd = Conectar(kBase);
+    // The server's internal temporary tables stay in memory: on this shared machine the
+    // on-disk ones under /tmp were removed under the server's feet ("Error on delete of
+    // '#sql-temptable-….MAI'"), which is no measure of the listing.
+    bd->Ejecutar("SET SESSION tmp_memory_table_size=1073741824, max_heap_table_size=1073741824");
     TMutualMySQL mutual;
     mutual.AsignarBD(bd);
     const QString periodo = TPeriodo(QDate::currentDate()).Texto();
