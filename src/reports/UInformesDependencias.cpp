@@ -61,6 +61,19 @@ QString R(Currency c)
 
 const QByteArray kFinLinea = QByteArrayLiteral("\r\n");
 
+// The file number in its fixed field, zeros on the left; one that does not fit is refused
+// rather than cut (a cut number names another member).
+QString LegajoFijo(const cRecSet *r, int ancho)
+{
+    const QString legajo = Valor(r, QStringLiteral("legajo_socio")).trimmed();
+    if (legajo.size() > ancho)
+        throw EExportacionArchivos(
+            QStringLiteral("El legajo %1 del socio %2 no cabe en las %3 posiciones del archivo")
+                .arg(legajo, Valor(r, QStringLiteral("id_analitica")))
+                .arg(ancho));
+    return Rellenar(legajo, ancho, QLatin1Char('0'), true);
+}
+
 } // namespace
 
 // ---- service ----
@@ -276,7 +289,8 @@ PRecSet TServicioInformesDependencias::ListarPagosGarrahan(const QDate &ultimo,
     // credit balance carried) move debt, they are no payment; nor is a line of an annulled
     // voucher.
     return m.Consultar(
-        QStringLiteral("select LPAD(s.legajo, 6, '0') as legajo, a.f_aplicacion, a.importe, "
+        QStringLiteral("select LPAD(s.legajo, 6, '0') as legajo, s.legajo as legajo_socio, "
+                       "a.f_aplicacion, a.importe, "
                        "a.id_analitica, s.apellido, s.nombre from socios s join asientos a on "
                        "(a.id_analitica=s.id_analitica) join comprobantes c on "
                        "(c.id_comprob=a.comprob_derivado) where s.iddependencia=") +
@@ -299,7 +313,8 @@ PRecSet TServicioInformesDependencias::ListarDeudaLegislatura(const QDate &ultim
 {
     return m.Consultar(
         QStringLiteral("select a.id_analitica, sum(if(a.debe_haber='H', -a.importe, a.importe)) "
-                       "as importe, LPAD(s.legajo, 5, '0') as legajo, s.aprobado, s.apellido, "
+                       "as importe, LPAD(s.legajo, 5, '0') as legajo, s.legajo as legajo_socio, "
+                       "s.aprobado, s.apellido, "
                        "s.nombre, s.codigo_cobranza from asientos a join comprobantes c on "
                        "(a.comprob_derivado=c.id_comprob) join socios s on "
                        "(a.id_analitica=s.id_analitica) join asientos e on "
@@ -573,8 +588,7 @@ bool TExportacionArchivos::Exportar(int destino, const QDate &mes, const QString
             return false;
         std::vector<TPagoGarrahan> pagos;
         for (const cRecSet *r = filas.get(); r; r = r->Siguiente())
-            pagos.push_back(
-                {Valor(r, QStringLiteral("legajo")), Valor(r, QStringLiteral("importe"))});
+            pagos.push_back({LegajoFijo(r, 6), Valor(r, QStringLiteral("importe"))});
         contenido = ArchivoGarrahan(pagos);
     } else {
         auto filas = s.ListarDeudaLegislatura(ultimo);
@@ -582,11 +596,11 @@ bool TExportacionArchivos::Exportar(int destino, const QDate &mes, const QString
             return false;
         std::vector<TDeudaLegislatura> deudas;
         for (const cRecSet *r = filas.get(); r; r = r->Siguiente())
-            deudas.push_back(
-                {Valor(r, QStringLiteral("legajo")), Valor(r, QStringLiteral("apellido")),
-                 Valor(r, QStringLiteral("nombre")), Valor(r, QStringLiteral("codigo_cobranza")),
-                 ImporteDe(r, QStringLiteral("importe")),
-                 ImporteDe(r, QStringLiteral("aprobado"))});
+            deudas.push_back({LegajoFijo(r, 5), Valor(r, QStringLiteral("apellido")),
+                              Valor(r, QStringLiteral("nombre")),
+                              Valor(r, QStringLiteral("codigo_cobranza")),
+                              ImporteDe(r, QStringLiteral("importe")),
+                              ImporteDe(r, QStringLiteral("aprobado"))});
         contenido = ArchivoLegislatura(deudas);
     }
     // Written whole or not at all: a half file would be taken as the month's.

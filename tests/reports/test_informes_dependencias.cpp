@@ -290,6 +290,19 @@ TEST_F(DependenciasTest, ArchivosDelMes)
     ASSERT_TRUE(x.Exportar(TExportacionArchivos::Legislatura, QDate(2024, 6, 1), rutaL));
     EXPECT_EQ(Leer(rutaL), kEncabezadoLegislatura + kLineaK.toLatin1() + "\r\n");
 
+    // A file number longer than its field is refused, not cut: no file.
+    const QString largo = SocioDe("00100003", "LARGO", "LEO", "1234567");
+    Deuda(largo, 5000, QDate(2024, 6, 10));
+    const QString rutaLarga = carpeta.filePath("larga.txt");
+    try {
+        x.Exportar(TExportacionArchivos::Legislatura, QDate(2024, 6, 1), rutaLarga);
+        ADD_FAILURE() << "sin error";
+    } catch (const EExportacionArchivos &e) {
+        EXPECT_EQ(e.Mensaje(), "El legajo 1234567 del socio " + largo +
+                                   " no cabe en las 5 posiciones del archivo");
+    }
+    EXPECT_FALSE(QFile::exists(rutaLarga));
+
     // A month without rows writes nothing.
     const QString nada = carpeta.filePath("nada.txt");
     EXPECT_FALSE(x.Exportar(TExportacionArchivos::Garrahan, QDate(2019, 1, 1), nada));
