@@ -165,7 +165,7 @@ TInforme TListadoDeudas::Informe() const
     const QString periodo = p.TextoMesAnio();
     inf.EncabezadoPagina(52, [this, periodo](TBanda &b, int pagina, int) {
         b.Texto(1.1, 0, 100, QStringLiteral("ORBELIA"), Arial(18, true));
-        const QDateTime ahora = QDateTime::currentDateTime();
+        const QDateTime ahora = Momento.isValid() ? Momento : QDateTime::currentDateTime();
         b.Texto(155.3, 0, 15, QStringLiteral("Hoja:"), kColumna);
         b.Texto(170.1, 0, 25, QString::number(pagina), kFila);
         b.Texto(155.3, 4.5, 15, QStringLiteral("Fecha:"), kColumna);

@@ -14,6 +14,7 @@
 #include "core/uMutual.h"
 #include "platform/UInforme.h"
 
+#include <QDateTime>
 #include <QString>
 #include <functional>
 #include <vector>
@@ -52,8 +53,9 @@ public:
     // The workbook: heading, one row per member, an empty row and the totals. EPlanilla when
     // it cannot be written; nothing is left on disk then.
     void GuardarPlanilla(const QString &ruta) const;
-    // The A4 listing (previewed first by the screen).
+    // The A4 listing (previewed first by the screen), dated now unless Momento is set.
     Informes::TInforme Informe() const;
+    QDateTime Momento;
 
     // The grid's texts of a member's CUIL and CBU (empty when they pass their checks).
     static QString TextoCUIL(const QString &cuil);

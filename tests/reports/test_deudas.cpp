@@ -4,10 +4,12 @@
 #include "FixtureSaldos.h"
 #include "LectorPlanilla.h"
 
+#include "data/uSQL.h"
 #include "members/UValidadores.h"
 #include "reports/UListadoDeudas.h"
 #include "reports/UServicioDeudas.h"
 
+#include <QDir>
 #include <QFile>
 
 namespace {
@@ -32,9 +34,9 @@ protected:
     QString Dependencia(const QString &descripcion)
     {
         const QString id = QStringLiteral("0028%1").arg(++g_dependencias, 4, 10, QLatin1Char('0'));
-        Ejecutar(QStringLiteral("insert into dependen (id_analitica, descripcion) values ('%1', "
-                                "'%2')")
-                     .arg(id, descripcion));
+        Ejecutar(
+            QStringLiteral("insert into dependen (id_analitica, descripcion) values ('%1', %2)")
+                .arg(id, ComillasSQL(descripcion)));
         return id;
     }
     // A member of the employer with the CUIL and the bank key given.
@@ -240,4 +242,29 @@ TEST_F(DeudasTest, UnaDependenciaDeMuchosItemsNoLlenaLaTablaTemporal)
     mutual->Ejecutar("SET SESSION max_heap_table_size=DEFAULT");
     ASSERT_EQ(l.Filas().size(), 1u);
     EXPECT_EQ(l.TotalPeriodo(), Currency::DesdeCentavos(600000));
+}
+
+TEST_F(DeudasTest, InformeDelListado)
+{
+    const QString dep = Dependencia("HOSPITAL O'HIGGINS");
+    const QString a = SocioDe(dep, "ÑÁÑEZ");
+    Deuda(a, 10000, QDate(2024, 3, 5));
+    Deuda(a, 5000, QDate(2024, 4, 5));
+    const QString b = SocioDe(dep, "ZAPATA", "20123456780", kCbu1, QString());
+    Ejecutar("update socios set codigo_cobranza='K' where id_analitica='" + b + "'");
+    TListadoDeudas l(*mutual, dep, "202403", false);
+    l.Generar();
+    l.Momento = QDateTime(QDate(2024, 3, 20), QTime(10, 15, 0));
+    QString volcado = l.Informe().Componer().Volcar();
+    volcado.replace(a, "SOCIO_A").replace(b, "SOCIO_B");
+    QFile golden(QStringLiteral(TEST_DATA_DIR "/dorados/listado_deudas.txt"));
+    const QString esperado =
+        golden.open(QIODevice::ReadOnly) ? QString::fromUtf8(golden.readAll()) : QString();
+    if (volcado != esperado) {
+        QFile f("listado_deudas.txt");
+        if (f.open(QIODevice::WriteOnly))
+            f.write(volcado.toUtf8());
+        ADD_FAILURE() << "el volcado difiere de dorados/listado_deudas.txt; el obtenido quedó en "
+                      << QDir::current().filePath("listado_deudas.txt").toStdString();
+    }
 }
