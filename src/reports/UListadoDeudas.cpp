@@ -193,6 +193,9 @@ TInforme TListadoDeudas::Informe() const
     });
     inf.Detalle(int(m_filas.size()), [this](TBanda &b, int i) {
         const TFilaListadoDeudas &f = m_filas[size_t(i)];
+        // Every other row on silver, from the first, so a long line is followed by eye.
+        if (i % 2 == 0)
+            b.Relleno(0, 0, b.Ancho(), 4.06, 192);
         b.Texto(1.1, 0, 17, f.codigo, kFila);
         b.Texto(19.3, 0, 54, f.nombre, kFila);
         b.Texto(74.3, 0, 18, FormatearImporte(true, f.deudaTotal), kFila, Alineacion::Derecha);
