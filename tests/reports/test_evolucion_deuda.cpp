@@ -4,6 +4,7 @@
 #include "FixtureSaldos.h"
 #include "LectorPlanilla.h"
 
+#include "platform/UIni.h"
 #include "reports/UReporteEvolucionDeuda.h"
 #include "reports/UServicioDeudas.h"
 
@@ -157,4 +158,28 @@ TEST_F(EvolucionTest, PlanillaDeLaEvolucion)
     EXPECT_EQ(h["D12"].valor, "123.45");
     EXPECT_EQ(h["F12"].valor, "173.45");
     EXPECT_EQ(h.count("E12"), 0u);
+}
+
+TEST_F(EvolucionTest, FechaFinalLimitadaPorElPuesto)
+{
+    const QString s = Socio("FUTURO", "ANA");
+    const QDate hoy = QDate::currentDate();
+    Deuda(s, 10000, hoy.addDays(-10));
+    Deuda(s, 2500, hoy.addMonths(3), "Cuota futura");
+    const auto movimientos = [&] {
+        TReporteEvolucionDeuda r(*mutual, s, "FUTURO, ANA", hoy.addMonths(-1),
+                                 TReporteEvolucionDeuda::Archivo);
+        r.ArmarItems();
+        QStringList debe;
+        for (const TItemReporte &it : r.Items())
+            if (!it.EsSeparador() && it.CONCEPTO != "Saldo inicial")
+                debe << it.DEBE;
+        return debe;
+    };
+    // Without the key every later line is shown; with it, only those up to the server's date.
+    EXPECT_EQ(movimientos(), QStringList({"100.00", "25.00"}));
+    TIniFile(mutual->RutaOrbeliaIni()).WriteString("EvolucionDeLaDeuda", "LimitarFechaFinal", "1");
+    EXPECT_TRUE(TServicioDeudas(*mutual).LimitarFechaFinal());
+    EXPECT_EQ(movimientos(), QStringList({"100.00"}));
+    TIniFile(mutual->RutaOrbeliaIni()).WriteString("EvolucionDeLaDeuda", "LimitarFechaFinal", "0");
 }
