@@ -115,7 +115,7 @@ PRecSet TServicioOrdenesCobranza::DeudasDependencia(const TFiltroDeudasDependenc
     // Each item of a member: the lines that apply to it, and the line that opened it (whose date
     // and voucher are the item's).
     m.Ejecutar(
-        QStringLiteral("CREATE TEMPORARY TABLE DEUDEPTMP ENGINE=MEMORY select a.id_tipo_analitica, "
+        QStringLiteral("CREATE TEMPORARY TABLE DEUDEPTMP ENGINE=InnoDB select a.id_tipo_analitica, "
                        "a.id_analitica, a.id_cuenta_contable, max(b.importe) as importe, "
                        "sum(if(a.debe_haber='D',a.importe,-a.importe)) as saldo, a.apl_comprob, "
                        "a.apl_cuota, max(b.f_aplicacion) as f_aplicacion from asientos a join "

@@ -125,10 +125,11 @@ void TBanda::Caja(double x, double y, double ancho, double alto, double grosor)
     Agregar(TCaja{QRectF(x, arriba, ancho, std::max(alto, Y(y + alto) - arriba)), grosor, false});
 }
 
-void TBanda::Relleno(double x, double y, double ancho, double alto)
+void TBanda::Relleno(double x, double y, double ancho, double alto, int gris)
 {
     const double arriba = Y(y);
-    Agregar(TCaja{QRectF(x, arriba, ancho, std::max(alto, Y(y + alto) - arriba)), 0, true});
+    Agregar(TCaja{QRectF(x, arriba, ancho, std::max(alto, Y(y + alto) - arriba)), 0, true,
+                  std::clamp(gris, 0, 255)});
 }
 
 void TBanda::Imagen(double x, double y, double ancho, double alto, const QByteArray &datos)

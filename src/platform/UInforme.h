@@ -63,7 +63,9 @@ public:
                          double altoDiseno = 0);
     void Linea(double x1, double y1, double x2, double y2, double grosor = 0.2);
     void Caja(double x, double y, double ancho, double alto, double grosor = 0.2);
-    void Relleno(double x, double y, double ancho, double alto);
+    // Filled black, or with the grey level given (192: the silver of shaded rows). Place it
+    // before what is drawn on it.
+    void Relleno(double x, double y, double ancho, double alto, int gris = 0);
     void Imagen(double x, double y, double ancho, double alto, const QByteArray &datos);
     // Interleaved 2 of 5 as filled bars over the whole box (UCodigoBarras.h); raises
     // ECodigoBarras for a number with something other than digits.

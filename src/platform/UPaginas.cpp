@@ -134,6 +134,8 @@ QString TDocumento::Volcar() const
                 s << (c->relleno ? "  RELLENO " : "  CAJA ") << Rect(c->rect);
                 if (!c->relleno)
                     s << ' ' << Mm(c->grosor);
+                else if (c->gris != 0)
+                    s << " gris " << c->gris;
                 s << '\n';
             } else if (auto *i = std::get_if<TImagen>(&e)) {
                 s << "  IMAGEN " << Rect(i->caja) << ' ' << i->datos.size() << " bytes "

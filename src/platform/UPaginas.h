@@ -48,12 +48,14 @@ struct TLinea
     double grosor = 0.2;
 };
 
-// A rectangle's outline, or a filled black rectangle (bar-code bars, thick rules).
+// A rectangle's outline, or a filled rectangle (bar-code bars, thick rules: black; the shaded
+// rows of a listing: a grey level).
 struct TCaja
 {
     QRectF rect;
     double grosor = 0.2;
     bool relleno = false;
+    int gris = 0; // of the fill, 0 (black) to 255 (white)
 };
 
 // An image (PNG or JPEG bytes) scaled into its box, keeping its proportions.

@@ -95,7 +95,7 @@ void PintarPagina(QPainter &pintor, const TDocumento &documento, int pagina)
             pintor.drawLine(punto(l->desde), punto(l->hasta));
         } else if (auto *c = std::get_if<TCaja>(&e)) {
             if (c->relleno) {
-                pintor.fillRect(rect(c->rect), Qt::black);
+                pintor.fillRect(rect(c->rect), QColor(c->gris, c->gris, c->gris));
             } else {
                 pintor.setPen(QPen(Qt::black, c->grosor * kx));
                 pintor.setBrush(Qt::NoBrush);
