@@ -499,6 +499,8 @@ bool TOrdenCobranza::Enviar(int medio, int dependencia, const TAvanceCobranza &a
     p->Periodo = m_periodo;
     p->Observaciones = canal.descripcion + QLatin1Char(' ') + dep.descripcion;
     p->IdAnalitica = canal.idAnalitica;
+    p->CarpetaEnvio = m_carpetaEnvio;
+    m_ultimoEnvio = {};
     const QString tipoCanal = p->ObtenerTipoAnalitica();
 
     // Only the lines of this channel go, whatever else the filter let through.
@@ -571,6 +573,8 @@ bool TOrdenCobranza::Enviar(int medio, int dependencia, const TAvanceCobranza &a
             numero = o.numero;
     for (size_t i : envio)
         m_lineas[i].nord = numero;
+    m_ultimoEnvio = {p->IdComprobante(), numero, p->ArchivosEscritos(), int(envio.size()),
+                     Currency::DesdeCentavos(total)};
     return true;
 }
 
