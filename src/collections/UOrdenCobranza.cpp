@@ -573,7 +573,12 @@ bool TOrdenCobranza::Enviar(int medio, int dependencia, const TAvanceCobranza &a
             numero = o.numero;
     for (size_t i : envio)
         m_lineas[i].nord = numero;
-    m_ultimoEnvio = {p->IdComprobante(), numero, p->ArchivosEscritos(), int(envio.size()),
+    // The files to deliver: not the work files a processor builds them from (".tmp").
+    QStringList archivos;
+    for (const QString &a : p->ArchivosEscritos())
+        if (QFileInfo::exists(a) && !a.endsWith(QLatin1String(".tmp"), Qt::CaseInsensitive))
+            archivos << a;
+    m_ultimoEnvio = {p->IdComprobante(), numero, archivos, int(envio.size()),
                      Currency::DesdeCentavos(total)};
     return true;
 }

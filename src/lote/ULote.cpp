@@ -298,6 +298,9 @@ private:
     void MostrarSocios(const QString &leyenda, const QList<TSocioCierre> &socios);
     TAvanceCobranza Avance();
     void TerminarAvance();
+    // Where the results are written for a person: standard output, or nowhere when the JSON
+    // goes there.
+    QTextStream &Salida() { return Dada(QStringLiteral("json")) ? m_descarte : e.salida; }
     void Comprobante(const QString &id, const QString &que);
 
     const TComando &c;
@@ -312,6 +315,8 @@ private:
     QJsonObject resultado;
     QJsonArray comprobantes;
     bool m_lineaAvance = false;
+    QString m_descartado;
+    QTextStream m_descarte{&m_descartado};
 };
 
 void TEjecucion::Preparar(const QStringList &argumentos)
@@ -477,7 +482,7 @@ void TEjecucion::Comprobante(const QString &id, const QString &que)
         o[QStringLiteral("fecha")] = Valor(r.get(), QStringLiteral("fecha_contable"));
     }
     comprobantes.append(o);
-    e.salida << QStringLiteral("%1: comprobante %2 %3 por %4")
+    Salida() << QStringLiteral("%1: comprobante %2 %3 por %4")
                     .arg(que, id, o.value(QStringLiteral("tipo")).toString(),
                          o.value(QStringLiteral("importe")).toString())
              << Qt::endl;
@@ -650,7 +655,7 @@ int TEjecucion::CierreEnvio()
     resultado[QStringLiteral("dependencia")] = dep;
     resultado[QStringLiteral("periodo")] = periodo;
     resultado[QStringLiteral("fecha")] = FechaATexto(fecha);
-    e.salida << QStringLiteral("Cierre de envío de información de %1 del período %2 realizado "
+    Salida() << QStringLiteral("Cierre de envío de información de %1 del período %2 realizado "
                                "el %3")
                     .arg(descripcion, PeriodoAMesAnio(periodo), FechaATexto(fecha))
              << Qt::endl;
@@ -675,7 +680,7 @@ int TEjecucion::DeshacerCierreEnvio()
     }
     resultado[QStringLiteral("dependencia")] = dep;
     resultado[QStringLiteral("periodo")] = periodo;
-    e.salida << QStringLiteral("Cierre de envío de información de %1 del período %2 deshecho")
+    Salida() << QStringLiteral("Cierre de envío de información de %1 del período %2 deshecho")
                     .arg(descripcion, PeriodoAMesAnio(periodo))
              << Qt::endl;
     return Hecho;
@@ -732,7 +737,7 @@ int TEjecucion::Cierre()
     resultado[QStringLiteral("dependencia")] = dep;
     resultado[QStringLiteral("periodo")] = periodo;
     resultado[QStringLiteral("fecha")] = FechaATexto(fecha);
-    e.salida << QStringLiteral("Cierre de cobranza de %1 del período %2 realizado el %3")
+    Salida() << QStringLiteral("Cierre de cobranza de %1 del período %2 realizado el %3")
                     .arg(descripcion, PeriodoAMesAnio(periodo), FechaATexto(fecha))
              << Qt::endl;
     Comprobante(cierre.Comprobante(), QStringLiteral("Cierre de cobranza"));
@@ -754,7 +759,7 @@ int TEjecucion::DeshacerCierre()
     }
     resultado[QStringLiteral("dependencia")] = dep;
     resultado[QStringLiteral("periodo")] = periodo;
-    e.salida << QStringLiteral("Cierre de cobranza de %1 del período %2 deshecho")
+    Salida() << QStringLiteral("Cierre de cobranza de %1 del período %2 deshecho")
                     .arg(descripcion, PeriodoAMesAnio(periodo))
              << Qt::endl;
     return Hecho;
@@ -859,13 +864,13 @@ int TEjecucion::Ordenes()
         j[QStringLiteral("importe")] = Importe(u.total);
         j[QStringLiteral("archivos")] = QJsonArray::fromStringList(u.archivos);
         ordenes.append(j);
-        e.salida << QStringLiteral("Orden %1 por %2: %3 líneas por %4")
+        Salida() << QStringLiteral("Orden %1 por %2: %3 líneas por %4")
                         .arg(u.numero, canal.descripcion)
                         .arg(u.lineas)
                         .arg(Importe(u.total))
                  << Qt::endl;
         for (const QString &a : u.archivos)
-            e.salida << QStringLiteral("  archivo %1").arg(a) << Qt::endl;
+            Salida() << QStringLiteral("  archivo %1").arg(a) << Qt::endl;
         Comprobante(u.idComprob, QStringLiteral("Orden de cobranza por %1").arg(canal.descripcion));
     }
     resultado[QStringLiteral("dependencia")] = dep;
@@ -916,7 +921,7 @@ int TEjecucion::Recepcion()
         j[QStringLiteral("observaciones")] = f.observaciones;
         j[QStringLiteral("aplicar")] = f.aplicar;
         filas.append(j);
-        e.salida << QStringLiteral("%1 %2 %3 esperado %4 cobrado %5%6%7")
+        Salida() << QStringLiteral("%1 %2 %3 esperado %4 cobrado %5%6%7")
                         .arg(f.idSocio, f.nombre.leftJustified(30), f.Resultado().leftJustified(9),
                              Importe(f.esperado), Importe(f.cobrado),
                              f.observaciones.isEmpty() ? QString()
@@ -947,7 +952,7 @@ int TEjecucion::Recepcion()
                                          dialogos.Errores().last()));
     if (Dada(QStringLiteral("revisar"))) {
         resultado[QStringLiteral("grabada")] = false;
-        e.salida << QStringLiteral("Cobranza de %1 cargada y no grabada (--revisar)")
+        Salida() << QStringLiteral("Cobranza de %1 cargada y no grabada (--revisar)")
                         .arg(canal.descripcion)
                  << Qt::endl;
         return Hecho;
@@ -961,7 +966,7 @@ int TEjecucion::Recepcion()
     }
     TerminarAvance();
     resultado[QStringLiteral("grabada")] = true;
-    e.salida << QStringLiteral("Cobranza de %1 grabada: %2 socios, esperado %3, cobrado %4")
+    Salida() << QStringLiteral("Cobranza de %1 grabada: %2 socios, esperado %3, cobrado %4")
                     .arg(canal.descripcion)
                     .arg(aplicadas)
                     .arg(Importe(Currency::DesdeCentavos(esperado)),
@@ -991,10 +996,10 @@ int TEjecucion::Saldo()
         throw ERechazo(
             ConContexto(QStringLiteral("No se pudieron calcular los saldos"), MensajeDe(x)));
     }
-    e.salida << QStringLiteral("Socio %1 %2").arg(codigo, consulta.Nombre()) << Qt::endl;
+    Salida() << QStringLiteral("Socio %1 %2").arg(codigo, consulta.Nombre()) << Qt::endl;
     QJsonArray cuentas;
     for (const TSaldoCuenta &s : consulta.Saldos()) {
-        e.salida << QStringLiteral("%1 %2 debe %3 haber %4 saldo %5")
+        Salida() << QStringLiteral("%1 %2 debe %3 haber %4 saldo %5")
                         .arg(s.cuenta.leftJustified(10), s.descripcion.leftJustified(36),
                              Importe(s.debe).rightJustified(12),
                              Importe(s.haber).rightJustified(12),
@@ -1008,7 +1013,7 @@ int TEjecucion::Saldo()
         j[QStringLiteral("saldo")] = Importe(s.Saldo());
         cuentas.append(j);
     }
-    e.salida << QStringLiteral("Total %1").arg(Importe(consulta.Total())) << Qt::endl;
+    Salida() << QStringLiteral("Total %1").arg(Importe(consulta.Total())) << Qt::endl;
     resultado[QStringLiteral("socio")] = codigo;
     resultado[QStringLiteral("nombre")] = consulta.Nombre();
     resultado[QStringLiteral("cuentas")] = cuentas;
