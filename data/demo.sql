@@ -387,3 +387,7 @@ FROM comprobantes c WHERE c.id_tipo_comprob = 'CHQ';
 SELECT SETVAL(seq_id_comprobante, 36);
 INSERT INTO numeros_comprobantes (id_tipo_comprob, letra, nro_sucursal, prox_nro) VALUES
 ('ODI', 'S', '0001', 21), ('REC', 'X', '0001', 11), ('OPA', 'S', '0001', 4);
+
+-- Las dependencias de los archivos de exportación son las de esta demostración.
+UPDATE definiciones SET variable = '00100003' WHERE id_definicion = 'DEP_GARRAHAN';
+UPDATE definiciones SET variable = '00100001' WHERE id_definicion = 'DEP_LEGISLATURA';

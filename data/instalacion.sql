@@ -117,6 +117,9 @@ INSERT INTO definiciones (id_definicion, descripcion, variable, tipo) VALUES
 ('PAR_INTERES_DEUDA', 'Interés mensual sobre la deuda trasladada', '0.03', 17),
 ('PAR_LONG_PAPEL_IMP', 'Largo del papel de cheques (líneas)', '24', 17),
 ('PAR_CUIT', 'CUIT de la mutual', '30712345671', 17),
+-- dependencias de los archivos de exportación (sus códigos en esta instalación)
+('DEP_GARRAHAN', 'Dependencia del archivo de pagos Garrahan', '00100002', 17),
+('DEP_LEGISLATURA', 'Dependencia del archivo de deudas Legislatura', '00100003', 17),
 -- clasificaciones de códigos de retorno (tipo 15)
 ('TRET_FONDOS', 'Fondos insuficientes', 'FON', 15),
 ('TRET_CUENTA', 'Cuenta inexistente, cerrada o bloqueada', 'CTA', 15),

@@ -888,4 +888,5 @@ INSERT INTO versiones (version, script) VALUES
   (5, '0005-socios-telefonos.sql'),
   (6, '0006-planes-socio-anterior.sql'),
   (7, '0007-tipos-analitica-singular.sql'),
-  (8, '0008-formas-derivado-nulo.sql');
+  (8, '0008-formas-derivado-nulo.sql'),
+  (9, '0009-definiciones-exportacion.sql');
