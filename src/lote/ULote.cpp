@@ -13,7 +13,9 @@
 #include "loans/UServicioPrestamos.h"
 #include "lote/UDialogosLote.h"
 #include "members/UServicioSocios.h"
+#include "platform/UPlanilla.h"
 #include "reports/UConsultaSaldos.h"
+#include "reports/UListadoDeudas.h"
 #include "shell/USession.h"
 
 #include <QCommandLineParser>
@@ -121,6 +123,17 @@ const QList<TComando> &Comandos()
          QStringLiteral("TfrmCortesPorDependencia"),
          QStringLiteral("Cortes por Dependencia"),
          {Dependencia(), Periodo()},
+         {}},
+        {QStringLiteral("deudas"),
+         QStringLiteral("Listado de deudas de los socios de una dependencia, en una planilla"),
+         QStringLiteral("TfrmListadoDeudas"),
+         QStringLiteral("Listado de Deudas"),
+         {Dependencia(),
+          Periodo(),
+          {QStringLiteral("salida"), QStringLiteral("ARCHIVO.xlsx"),
+           QStringLiteral("la planilla que se escribe"), true},
+          {QStringLiteral("solo-problemas"), QString(),
+           QStringLiteral("sólo los socios cuyo CUIL o CBU no es válido")}},
          {}},
         {QStringLiteral("saldo"),
          QStringLiteral("Saldo de un socio por cuenta"),
@@ -244,7 +257,8 @@ bool EsFallaDeBaseOArchivo(const std::exception &e)
 {
     if (dynamic_cast<const EBDAccessError *>(&e) || dynamic_cast<const EMutualMySQLError *>(&e) ||
         dynamic_cast<const EEntradaSalida *>(&e) || dynamic_cast<const EVersionEsquema *>(&e) ||
-        dynamic_cast<const ESessionError *>(&e) || dynamic_cast<const EFalla *>(&e))
+        dynamic_cast<const ESessionError *>(&e) || dynamic_cast<const EPlanilla *>(&e) ||
+        dynamic_cast<const EFalla *>(&e))
         return true;
     // The service object re-raises the server's failures as "Error de Base de Datos\n<reason>".
     return MensajeDe(e).startsWith(QStringLiteral("Error de Base de Datos"));
@@ -279,6 +293,7 @@ private:
     int Cierre();
     int DeshacerCierre();
     int Saldo();
+    int Deudas();
 
     // Whether the command has the option and the line gives it.
     bool Dada(const QString &nombre) const;
@@ -569,6 +584,14 @@ int TEjecucion::Correr(const QStringList &argumentos)
                     QStringLiteral("No existe la carpeta %1 o no se puede escribir en ella")
                         .arg(f.filePath()));
         }
+        if (Dada(QStringLiteral("salida"))) {
+            const QFileInfo f(Opcion(QStringLiteral("salida")));
+            if (!f.absoluteDir().exists())
+                throw EFalla(QStringLiteral("No existe la carpeta %1").arg(f.absolutePath()));
+            if (f.isDir())
+                throw EUso(QStringLiteral("La salida %1 es una carpeta: indique el archivo")
+                               .arg(f.filePath()));
+        }
         dialogos.respuestaSi = p.isSet(QStringLiteral("si"));
         dialogos.archivosEntrada = m_archivos;
         dialogos.carpetaSalida = Opcion(QStringLiteral("carpeta"));
@@ -630,6 +653,8 @@ int TEjecucion::Comando()
         return DeshacerCierre();
     if (n == QLatin1String("saldo"))
         return Saldo();
+    if (n == QLatin1String("deudas"))
+        return Deudas();
     throw EUso(QStringLiteral("Comando desconocido: %1").arg(n));
 }
 
@@ -1018,6 +1043,45 @@ int TEjecucion::Saldo()
     resultado[QStringLiteral("nombre")] = consulta.Nombre();
     resultado[QStringLiteral("cuentas")] = cuentas;
     resultado[QStringLiteral("total")] = Importe(consulta.Total());
+    return Hecho;
+}
+
+// ---- the debt listing ----
+
+int TEjecucion::Deudas()
+{
+    const auto [dep, descripcion] = DependenciaPedida();
+    const QString periodo = PeriodoPedido();
+    if (const QString error = TListadoDeudas::ErrorPeriodo(*m, periodo); !error.isEmpty())
+        throw ERechazo(error);
+    QString ruta = Opcion(QStringLiteral("salida"));
+    // As the save dialogs do, the workbook gets its extension when it has none.
+    if (QFileInfo(ruta).suffix().isEmpty())
+        ruta += QStringLiteral(".xlsx");
+    TListadoDeudas listado(*m, dep, periodo, Dada(QStringLiteral("solo-problemas")));
+    int leidos = 0;
+    listado.Generar({}, [&](const TFilaListadoDeudas &f) {
+        ++leidos;
+        if (e.terminal) {
+            e.errores << QStringLiteral("\rSocio %1 (%2)").arg(f.codigo).arg(leidos) << Qt::flush;
+            m_lineaAvance = true;
+        }
+    });
+    TerminarAvance();
+    listado.GuardarPlanilla(ruta);
+    resultado[QStringLiteral("dependencia")] = dep;
+    resultado[QStringLiteral("periodo")] = periodo;
+    resultado[QStringLiteral("archivo")] = QFileInfo(ruta).absoluteFilePath();
+    resultado[QStringLiteral("socios")] = int(listado.Filas().size());
+    resultado[QStringLiteral("deuda_total")] = Importe(listado.TotalDeuda());
+    resultado[QStringLiteral("deuda_periodo")] = Importe(listado.TotalPeriodo());
+    Salida() << QStringLiteral("Listado de deudas de %1 del período %2: %3 socios, deuda %4, del "
+                               "período %5, en %6")
+                    .arg(descripcion, PeriodoAMesAnio(periodo))
+                    .arg(listado.Filas().size())
+                    .arg(Importe(listado.TotalDeuda()), Importe(listado.TotalPeriodo()),
+                         QFileInfo(ruta).absoluteFilePath())
+             << Qt::endl;
     return Hecho;
 }
 

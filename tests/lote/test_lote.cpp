@@ -10,6 +10,7 @@
 #include "collections/UIngresoCobranza.h"
 #include "collections/UServicioCierres.h"
 #include "platform/UIni.h"
+#include "reports/UListadoDeudas.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -272,13 +273,22 @@ TEST_F(Lote, ElMesPorLaLineaDeOrdenesDejaLoMismoQueLasPantallas)
     Corrida c = Correr(QStringList{"cierre-envio"} + comunes + QStringList{"--fecha", Fecha(hoy)});
     ASSERT_EQ(c.codigo, 0) << c.errores.toStdString();
 
+    // The files go to the folder given, and the channels' rows keep theirs.
+    QTemporaryDir salida;
+    const QString rutas = "select concat_ws('|',path_envio,nom_arch_envio) from %1 where "
+                          "id_analitica='%2'";
+    const QString rutaBanco = Valor1(rutas.arg("bancos", kBanco));
+    const QString rutaPlanilla = Valor1(rutas.arg("dependen", kDependencia));
     c = Correr(QStringList{"ordenes"} + comunes +
-               QStringList{"--juego-reglas", juego, "--fecha", Fecha(hoy), "--json"});
+               QStringList{"--juego-reglas", juego, "--fecha", Fecha(hoy), "--carpeta",
+                           salida.path(), "--json"});
     ASSERT_EQ(c.codigo, 0) << c.errores.toStdString();
+    EXPECT_EQ(Valor1(rutas.arg("bancos", kBanco)), rutaBanco);
+    EXPECT_EQ(Valor1(rutas.arg("dependen", kDependencia)), rutaPlanilla);
+    EXPECT_EQ(QDir(QDir(raiz.path()).filePath("banco")).entryList(QDir::Files), QStringList());
+    EXPECT_EQ(QDir(QDir(raiz.path()).filePath("dep")).entryList(QDir::Files), QStringList());
     const QJsonArray ordenes = c.Json()["ordenes"].toArray();
     ASSERT_EQ(ordenes.size(), 2) << c.salida.toStdString();
-    // Each file where its channel's row says: the bank's under its folder, the payroll's under
-    // the employer's.
     QString bancoB, planillaB;
     qint64 totalOrdenes = 0;
     for (const auto &x : ordenes) {
@@ -286,10 +296,8 @@ TEST_F(Lote, ElMesPorLaLineaDeOrdenesDejaLoMismoQueLasPantallas)
         ASSERT_EQ(archivos.size(), 1) << c.salida.toStdString();
         const QFileInfo f(archivos[0].toString());
         ASSERT_TRUE(f.exists()) << f.filePath().toStdString();
-        if (f.dir() == QDir(QDir(raiz.path()).filePath("banco")))
-            bancoB = f.filePath();
-        else if (f.dir() == QDir(QDir(raiz.path()).filePath("dep")))
-            planillaB = f.filePath();
+        EXPECT_EQ(f.dir(), QDir(salida.path())) << f.filePath().toStdString();
+        (x.toObject()["medio"].toString().contains("Galicia") ? bancoB : planillaB) = f.filePath();
         totalOrdenes += qint64(std::llround(x.toObject()["importe"].toString().toDouble() * 100));
     }
     ASSERT_FALSE(bancoB.isEmpty()) << c.salida.toStdString();
@@ -353,6 +361,25 @@ TEST_F(Lote, ElMesPorLaLineaDeOrdenesDejaLoMismoQueLasPantallas)
                       Saldo("00100005", "CC_DPRESTAMO"));
         }
     EXPECT_TRUE(vista) << c.salida.toStdString();
+}
+
+TEST_F(Lote, ElListadoDeDeudasEsElDeLaLogica)
+{
+    const QString ruta = QDir(carpeta.path()).filePath("deudas");
+    const Corrida c =
+        Correr({"deudas", "--usuario", "cobranzas", "--dependencia", "Gobierno de la Ciudad",
+                "--periodo", MesAnio(), "--salida", ruta, "--json"});
+    ASSERT_EQ(c.codigo, 0) << c.errores.toStdString();
+    // The workbook gets its extension, as the save dialogs give it.
+    EXPECT_TRUE(QFileInfo(ruta + ".xlsx").size() > 0);
+    TListadoDeudas l(*mutual, kDependencia, periodo, false);
+    l.Generar();
+    ASSERT_FALSE(l.Filas().empty());
+    const QJsonObject j = c.Json();
+    EXPECT_EQ(j["socios"].toInt(), int(l.Filas().size()));
+    EXPECT_EQ(j["deuda_total"].toString(), l.TotalDeuda().Texto(2));
+    EXPECT_EQ(j["deuda_periodo"].toString(), l.TotalPeriodo().Texto(2));
+    EXPECT_EQ(j["archivo"].toString(), QFileInfo(ruta + ".xlsx").absoluteFilePath());
 }
 
 struct CasoRechazo
@@ -432,6 +459,18 @@ TEST_F(Lote, LoQueSeRechazaNoEscribeNadaYTerminaConSuCodigo)
          "cobranzas",
          1,
          "No se realizó el Cierre de Envío para el período indicado"},
+        {"a debt listing of a user whose profiles do not enable it",
+         {"deudas", "--usuario", "consulta", "--dependencia", kDependencia, "--periodo", p,
+          "--salida", "/tmp/deudas.xlsx"},
+         "consulta",
+         1,
+         "El usuario CONSULTA no tiene habilitada la opción «Listado de Deudas»"},
+        {"a debt listing into a folder that does not exist",
+         {"deudas", "--usuario", "cobranzas", "--dependencia", kDependencia, "--periodo", p,
+          "--salida", "/no/existe/deudas.xlsx"},
+         "cobranzas",
+         3,
+         "No existe la carpeta /no/existe"},
         {"an order without its send closing",
          {"ordenes", "--usuario", "cobranzas", "--dependencia", kDependencia, "--periodo",
           PeriodoAMesAnio(siguiente), "--juego-reglas", "x", "--fecha",
@@ -462,6 +501,8 @@ TEST_F(Lote, CadaComandoTieneSuAyuda)
         {"cierre", {"--dependencia D", "--periodo MM/AAAA", "--fecha DD/MM/AAAA"}},
         {"deshacer-cierre", {"--dependencia D", "--periodo MM/AAAA"}},
         {"saldo", {"--socio S"}},
+        {"deudas",
+         {"--dependencia D", "--periodo MM/AAAA", "--salida ARCHIVO.xlsx", "--solo-problemas"}},
     };
     const Corrida general = Correr({"--help"}, QString());
     EXPECT_EQ(general.codigo, 0);
