@@ -52,6 +52,10 @@ const QString kDependencia = QStringLiteral("dependencia");
 const QString kPeriodo = QStringLiteral("periodo");
 const QString kFecha = QStringLiteral("fecha");
 const QString kMedio = QStringLiteral("medio");
+const QString kCodigos =
+    QStringLiteral("Códigos de salida: 0 hecho; 1 rechazado por una regla, un permiso, el ingreso "
+                   "o una pregunta sin responder; 2 uso incorrecto; 3 falla de la base de datos "
+                   "o de un archivo.");
 
 TOpcion Dependencia()
 {
@@ -103,7 +107,8 @@ const QList<TComando> &Comandos()
          QStringLiteral("TfrmCobranza"),
          QStringLiteral("Cobranza"),
          {{kMedio, QStringLiteral("M"),
-           QStringLiteral("medio de cobro: código o descripción del banco o de la dependencia"),
+           QStringLiteral("medio de cobro: código o descripción del banco o de la dependencia "
+                          "(BCO:código o DEP:código cuando un código se repite)"),
            true},
           Periodo(),
           {QStringLiteral("revisar"), QString(),
@@ -170,40 +175,65 @@ const TComando *BuscarComando(const QString &nombre)
     return nullptr;
 }
 
+// Pieces joined by blanks and wrapped to 100 columns; the lines after the first start at the
+// column given.
+QString Ajustar(const QStringList &piezas, int columna)
+{
+    QString r, linea;
+    int inicio = columna;
+    for (const QString &palabra : piezas) {
+        if (!linea.isEmpty() && inicio + linea.size() + 1 + palabra.size() > 100) {
+            r += linea + QLatin1Char('\n') + QString(columna, QLatin1Char(' '));
+            linea.clear();
+        }
+        linea += (linea.isEmpty() ? QString() : QStringLiteral(" ")) + palabra;
+    }
+    return r + linea;
+}
+
+QString Ajustar(const QString &texto, int columna = 0)
+{
+    return Ajustar(texto.split(QLatin1Char(' '), Qt::SkipEmptyParts), columna);
+}
+
 QString LineaOpcion(const TOpcion &o)
 {
     QString izquierda = QStringLiteral("  --") + o.nombre;
     if (!o.valor.isEmpty())
         izquierda += QLatin1Char(' ') + o.valor;
-    return izquierda.leftJustified(30) + QLatin1Char(' ') + o.descripcion +
-           (o.obligatoria ? QStringLiteral(" (obligatoria)") : QString()) + QLatin1Char('\n');
+    return izquierda.leftJustified(30) + QLatin1Char(' ') +
+           Ajustar(o.descripcion + (o.obligatoria ? QStringLiteral(" (obligatoria)") : QString()),
+                   31) +
+           QLatin1Char('\n');
 }
 
 QString AyudaComando(const TComando &c)
 {
-    QString uso = QStringLiteral("Uso: orbelia-lote %1 --usuario USUARIO").arg(c.nombre);
+    QStringList uso{QStringLiteral("Uso: orbelia-lote %1 --usuario USUARIO").arg(c.nombre)};
     for (const TOpcion &o : c.opciones)
-        uso += o.obligatoria       ? QStringLiteral(" --%1 %2").arg(o.nombre, o.valor)
-               : o.valor.isEmpty() ? QStringLiteral(" [--%1]").arg(o.nombre)
-                                   : QStringLiteral(" [--%1 %2]").arg(o.nombre, o.valor);
-    uso += QStringLiteral(" [--si] [--json]");
+        uso << (o.obligatoria       ? QStringLiteral("--%1 %2").arg(o.nombre, o.valor)
+                : o.valor.isEmpty() ? QStringLiteral("[--%1]").arg(o.nombre)
+                                    : QStringLiteral("[--%1 %2]").arg(o.nombre, o.valor));
+    uso << QStringLiteral("[--si]") << QStringLiteral("[--json]");
     if (!c.posicionales.isEmpty())
-        uso += QLatin1Char(' ') + c.posicionales;
-    QString t = uso + QStringLiteral("\n\n") + c.resumen +
-                QStringLiteral(".\nHace lo mismo que la opción «%1» y requiere que los perfiles "
-                               "del usuario la habiliten.\n\nOpciones:\n")
-                    .arg(c.opcion);
+        uso << c.posicionales;
+    QString t = Ajustar(uso, 5) + QStringLiteral("\n\n") +
+                Ajustar(c.resumen + QStringLiteral(". Hace lo mismo que la opción «%1» y requiere "
+                                                   "que los perfiles del usuario la habiliten.")
+                                        .arg(c.opcion)) +
+                QStringLiteral("\n\nOpciones:\n");
     for (const TOpcion &o : c.opciones)
         t += LineaOpcion(o);
     for (const TOpcion &o : Comunes())
         t += LineaOpcion(o);
     if (!c.posicionales.isEmpty())
-        t += QStringLiteral("\nArgumentos:\n  %1 los archivos de la respuesta, en el orden en "
-                            "que el medio de cobro los pide\n")
-                 .arg(c.posicionales.leftJustified(28));
-    t += QStringLiteral("\nCódigos de salida: 0 hecho; 1 rechazado por una regla, un permiso o una "
-                        "pregunta sin responder; 2 uso incorrecto; 3 falla de la base de datos o "
-                        "de un archivo.\n");
+        t += QStringLiteral("\nArgumentos:\n  ") + c.posicionales.leftJustified(28) +
+             QLatin1Char(' ') +
+             Ajustar(QStringLiteral("los archivos de la respuesta, en el orden en que el medio "
+                                    "de cobro los pide"),
+                     31) +
+             QLatin1Char('\n');
+    t += QLatin1Char('\n') + Ajustar(kCodigos) + QLatin1Char('\n');
     return t;
 }
 
@@ -1093,17 +1123,17 @@ QString Ayuda(const QString &comando)
         const TComando *c = BuscarComando(comando);
         return c ? AyudaComando(*c) : QString();
     }
-    QString t = QStringLiteral(
-        "Uso: orbelia-lote COMANDO --usuario USUARIO [opciones]\n\n"
-        "Corre un paso del ciclo mensual de cobranza sin pantallas, con las mismas reglas, "
-        "permisos y mensajes que el programa. La conexión se toma del sesion.ini de la carpeta "
-        "actual; la contraseña, de ORBELIA_CLAVE o se pide en la terminal.\n\nComandos:\n");
+    QString t =
+        QStringLiteral("Uso: orbelia-lote COMANDO --usuario USUARIO [opciones]\n\n") +
+        Ajustar(QStringLiteral(
+            "Corre un paso del ciclo mensual de cobranza sin pantallas, con las mismas reglas, "
+            "permisos y mensajes que el programa. La conexión se toma del sesion.ini de la "
+            "carpeta actual; la contraseña, de ORBELIA_CLAVE o se pide en la terminal.")) +
+        QStringLiteral("\n\nComandos:\n");
     for (const TComando &c : Comandos())
         t += QStringLiteral("  %1 %2\n").arg(c.nombre.leftJustified(22), c.resumen);
-    t += QStringLiteral("\n«orbelia-lote COMANDO --help» muestra las opciones de cada comando.\n"
-                        "Códigos de salida: 0 hecho; 1 rechazado por una regla, un permiso o una "
-                        "pregunta sin responder; 2 uso incorrecto; 3 falla de la base de datos o "
-                        "de un archivo.\n");
+    t += QStringLiteral("\n«orbelia-lote COMANDO --help» muestra las opciones de cada comando.\n") +
+         Ajustar(kCodigos) + QLatin1Char('\n');
     return t;
 }
 
