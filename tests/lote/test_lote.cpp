@@ -349,6 +349,24 @@ TEST_F(Lote, ElMesPorLaLineaDeOrdenesDejaLoMismoQueLasPantallas)
     EXPECT_EQ(Libro(*bd), libroPantallas);
     EXPECT_EQ(ComprobantesDesbalanceados(*bd), QStringList());
 
+    // Undoing the closing, and then the send closing, does the same on both databases (the
+    // logic's on the suite's, here reached through servicio) and says the same when refused.
+    TServicioCierres cierresPantallas(*servicio);
+    cierresPantallas.DeshacerCierreCobranza(kDependencia, periodo);
+    c = Correr(QStringList{"deshacer-cierre"} + comunes);
+    ASSERT_EQ(c.codigo, 0) << c.errores.toStdString();
+    EXPECT_EQ(Libro(*bd), Libro(*conexion)) << "the closing undone";
+    QString rechazo;
+    try {
+        cierresPantallas.DeshacerCierreEnvio(kDependencia, periodo);
+    } catch (const std::exception &e) {
+        rechazo = MensajeDe(e);
+    }
+    c = Correr(QStringList{"deshacer-cierre-envio"} + comunes);
+    EXPECT_EQ(c.codigo, rechazo.isEmpty() ? 0 : 1) << c.errores.toStdString();
+    EXPECT_TRUE(c.errores.contains(rechazo)) << c.errores.toStdString();
+    EXPECT_EQ(Libro(*bd), Libro(*conexion)) << "the send closing undone";
+
     // A member's balance as the program computes it.
     c = Correr({"saldo", "--usuario", "cobranzas", "--socio", "00100005", "--json"});
     ASSERT_EQ(c.codigo, 0) << c.errores.toStdString();
