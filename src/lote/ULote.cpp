@@ -52,6 +52,7 @@ const QString kDependencia = QStringLiteral("dependencia");
 const QString kPeriodo = QStringLiteral("periodo");
 const QString kFecha = QStringLiteral("fecha");
 const QString kMedio = QStringLiteral("medio");
+const QString kDeposito = QStringLiteral("deposito");
 const QString kCodigos =
     QStringLiteral("Códigos de salida: 0 hecho; 1 rechazado por una regla, un permiso, el ingreso "
                    "o una pregunta sin responder; 2 uso incorrecto; 3 falla de la base de datos "
@@ -95,6 +96,9 @@ const QList<TComando> &Comandos()
           {QStringLiteral("juego-reglas"), QStringLiteral("R"),
            QStringLiteral("juego de reglas de cobranza: su código o su descripción"), true},
           {kFecha, QStringLiteral("DD/MM/AAAA"), QStringLiteral("fecha de la orden"), true},
+          {kDeposito, QStringLiteral("DD/MM/AAAA"),
+           QStringLiteral("fecha de depósito del sueldo de la dependencia para esta orden (por "
+                          "omisión, la que tiene)")},
           {kMedio, QStringLiteral("M"),
            QStringLiteral("envía sólo por este medio de cobro (código o descripción del banco o "
                           "de la dependencia); por omisión, por todos")},
@@ -341,7 +345,8 @@ private:
     int MedioPedido(const QList<TMedioCobro> &medios);
     void PeriodoAbierto(const QString &periodo);
     void MostrarSocios(const QString &leyenda, const QList<TSocioCierre> &socios);
-    TAvanceCobranza Avance();
+    // The progress of a step: a line written over on a terminal, plain lines otherwise.
+    TAvanceCobranza Avance(qint64 socios = -1);
     void TerminarAvance();
     // Where the results are written for a person: standard output, or nowhere when the JSON
     // goes there.
@@ -476,28 +481,37 @@ void TEjecucion::MostrarSocios(const QString &leyenda, const QList<TSocioCierre>
         dialogos.Escribir(QStringLiteral("  %1 %2").arg(s.codigo, s.nombre));
 }
 
-TAvanceCobranza TEjecucion::Avance()
+TAvanceCobranza TEjecucion::Avance(qint64 socios)
 {
     TAvanceCobranza a;
-    auto maximo = std::make_shared<qint64>(0);
+    // socios >= 0: the step reports positions in a file; the members are counted instead, out
+    // of socios when known (not 0).
+    auto maximo = std::make_shared<qint64>(std::max<qint64>(socios, 0));
+    auto hechos = std::make_shared<qint64>(0);
     auto ultimo = std::make_shared<qint64>(-1);
     a.alLeyenda = [this](const QString &, const QString &leyenda) {
         TerminarAvance();
         dialogos.Escribir(leyenda);
     };
-    a.alRango = [maximo](qint64, qint64 hasta) { *maximo = hasta; };
-    a.alProgreso = [this, maximo, ultimo](qint64 posicion, const QString &texto) {
+    a.alRango = [maximo, socios](qint64, qint64 hasta) {
+        if (socios < 0)
+            *maximo = hasta;
+    };
+    a.alProgreso = [this, maximo, hechos, ultimo, socios](qint64 posicion, const QString &texto) {
+        const qint64 n = socios < 0 ? posicion : ++*hechos;
+        const QString cuenta =
+            *maximo > 0 ? QStringLiteral("%1 de %2").arg(n).arg(*maximo) : QString::number(n);
         if (e.terminal) {
-            e.errores << QStringLiteral("\r%1 (%2 de %3)").arg(texto).arg(posicion).arg(*maximo)
-                      << Qt::flush;
+            e.errores << QStringLiteral("\r%1 (%2)").arg(texto, cuenta) << Qt::flush;
             m_lineaAvance = true;
             return;
         }
-        // Without a terminal, a plain line every tenth of the way.
-        const qint64 paso = std::max<qint64>(1, *maximo / 10);
-        if (*ultimo < 0 || posicion - *ultimo >= paso || posicion == *maximo) {
-            *ultimo = posicion;
-            e.errores << QStringLiteral("%1 de %2").arg(posicion).arg(*maximo) << Qt::endl;
+        // Without a terminal, a plain line every tenth of the way (every hundred members when
+        // the total is not known).
+        const qint64 paso = *maximo > 0 ? std::max<qint64>(1, *maximo / 10) : 100;
+        if (*ultimo < 0 || n - *ultimo >= paso || n == *maximo) {
+            *ultimo = n;
+            e.errores << QStringLiteral("Socios: %1").arg(cuenta) << Qt::endl;
         }
     };
     return a;
@@ -592,8 +606,9 @@ int TEjecucion::Correr(const QStringList &argumentos)
         if (Dada(kPeriodo) && PeriodoPedido().isEmpty())
             throw EUso(QStringLiteral("El período %1 es inválido: se indica como MM/AAAA")
                            .arg(Opcion(kPeriodo)));
-        if (Dada(kFecha) && !LeerFecha(Opcion(kFecha)).isValid())
-            throw EUso(QStringLiteral("La fecha %1 es inválida").arg(Opcion(kFecha)));
+        for (const QString &f : {kFecha, kDeposito})
+            if (Dada(f) && !LeerFecha(Opcion(f)).isValid())
+                throw EUso(QStringLiteral("La fecha %1 es inválida").arg(Opcion(f)));
         m_archivos = p.positionalArguments();
         if (c.posicionales.isEmpty() && !m_archivos.isEmpty())
             throw EUso(
@@ -874,9 +889,16 @@ int TEjecucion::Ordenes()
     else
         for (int i = 0; i < o.Medios().size(); ++i)
             medios << i;
+    if (Dada(kDeposito)) {
+        // What the screen asks on a double click on the employer.
+        const QDate deposito = LeerFecha(Opcion(kDeposito));
+        if (const QString motivo = o.ValidarFechaDeposito(deposito); !motivo.isEmpty())
+            throw ERechazo(motivo);
+        o.ActualizarFechaDeposito(d, deposito);
+    }
     if (!o.FechasDepositoValidas({d}))
         throw ERechazo(QStringLiteral("No se pudo generar la cobranza. Verifique las fechas de "
-                                      "depósito de sueldos de las dependencias"));
+                                      "depósito de sueldos de las dependencias (--deposito)"));
     if (!o.Generar(d, juego, Avance()))
         return Rechazado;
     TerminarAvance();
@@ -951,7 +973,7 @@ int TEjecucion::Recepcion()
     i.ElegirMedio(medio);
     const TMedioCobro canal = i.Medios()[medio];
     try {
-        i.Cargar(Avance());
+        i.Cargar(Avance(0));
     } catch (const EProcesadorCobranzaFactory &) {
         throw ERechazo(QStringLiteral("No se pudo procesar la cobranza. No se encuentra el "
                                       "procesador para este medio de cobranza"));
@@ -1013,7 +1035,7 @@ int TEjecucion::Recepcion()
         return Hecho;
     }
     try {
-        i.Grabar(Avance());
+        i.Grabar(Avance(qint64(i.Filas().size())));
     } catch (const std::exception &x) {
         if (EsFallaDeBaseOArchivo(x))
             throw;

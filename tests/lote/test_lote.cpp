@@ -123,7 +123,8 @@ protected:
                           clave.arg("comprob_envio") + ",cierre_cob," +
                           clave.arg("comprob_cierre") + ") as t from cortes_dependencias");
         agregar("D ", "select concat_ws('|',id_analitica,habilitada,"
-                      "ifnull(periodo_deshabilitada,'-')) as t from dependen");
+                      "ifnull(periodo_deshabilitada,'-'),ifnull(f_deposito_sueldo,'-')) as t from "
+                      "dependen");
         agregar(
             "I ",
             "select concat_ws('|',periodo,id_socio,total_cobrado,minimo_rechazado,total_revertido) "
@@ -199,6 +200,8 @@ TEST_F(Lote, ElMesPorLaLineaDeOrdenesDejaLoMismoQueLasPantallas)
     const int d = IndiceDependencia(*o, kDependencia);
     ASSERT_GE(d, 0);
     const QString juego = o->JuegosReglas()[o->JuegoActivo()].id;
+    // This month's salary is deposited a day later than the employer's row said.
+    o->ActualizarFechaDeposito(d, hoy.addDays(4));
     ASSERT_TRUE(o->Generar(d, juego, {}));
     QMap<QString, qint64> pedido;
     for (const auto &l : o->Lineas())
@@ -280,8 +283,8 @@ TEST_F(Lote, ElMesPorLaLineaDeOrdenesDejaLoMismoQueLasPantallas)
     const QString rutaBanco = Valor1(rutas.arg("bancos", kBanco));
     const QString rutaPlanilla = Valor1(rutas.arg("dependen", kDependencia));
     c = Correr(QStringList{"ordenes"} + comunes +
-               QStringList{"--juego-reglas", juego, "--fecha", Fecha(hoy), "--carpeta",
-                           salida.path(), "--json"});
+               QStringList{"--juego-reglas", juego, "--fecha", Fecha(hoy), "--deposito",
+                           Fecha(hoy.addDays(4)), "--carpeta", salida.path(), "--json"});
     ASSERT_EQ(c.codigo, 0) << c.errores.toStdString();
     EXPECT_EQ(Valor1(rutas.arg("bancos", kBanco)), rutaBanco);
     EXPECT_EQ(Valor1(rutas.arg("dependen", kDependencia)), rutaPlanilla);
@@ -514,7 +517,7 @@ TEST_F(Lote, CadaComandoTieneSuAyuda)
         {"deshacer-cierre-envio", {"--dependencia D", "--periodo MM/AAAA"}},
         {"ordenes",
          {"--dependencia D", "--periodo MM/AAAA", "--juego-reglas R", "--fecha DD/MM/AAAA",
-          "--medio M", "--carpeta CARPETA"}},
+          "--deposito DD/MM/AAAA", "--medio M", "--carpeta CARPETA"}},
         {"recepcion", {"--medio M", "--periodo MM/AAAA", "--revisar", "ARCHIVO..."}},
         {"cierre", {"--dependencia D", "--periodo MM/AAAA", "--fecha DD/MM/AAAA"}},
         {"deshacer-cierre", {"--dependencia D", "--periodo MM/AAAA"}},
