@@ -1,5 +1,7 @@
 #include "collections/UOrdenCobranza.h"
 
+#include "collections/UServicioCierres.h"
+
 #include "core/uFunciones.h"
 #include "members/UValidadores.h"
 #include "platform/UDialogos.h"
@@ -276,6 +278,23 @@ int TOrdenCobranza::JuegoActivo() const
         if (m_juegos[i].activo)
             return i;
     return -1;
+}
+
+QString TOrdenCobranza::MotivoDependenciaNoOfrecida(const QString &idDependencia,
+                                                    const QString &descripcion) const
+{
+    const QString periodo = m_periodo.Texto();
+    const QString mesAnio = PeriodoAMesAnio(periodo);
+    auto corte = TServicioCierres(m).CorteDependencia(idDependencia, periodo);
+    if (!corte || Valor(corte.get(), QStringLiteral("envio_info")).isEmpty())
+        return QStringLiteral("No se realizó el cierre de envío de información de %1 del "
+                              "período %2")
+            .arg(descripcion, mesAnio);
+    if (!Valor(corte.get(), QStringLiteral("cierre_cob")).isEmpty())
+        return QStringLiteral("La cobranza de %1 del período %2 ya está cerrada")
+            .arg(descripcion, mesAnio);
+    return QStringLiteral("No se realizó el cierre de prestaciones de %1 del período %2")
+        .arg(descripcion, mesAnio);
 }
 
 void TOrdenCobranza::ActualizarFechaDeposito(int dependencia, const QDate &fecha)

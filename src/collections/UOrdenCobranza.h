@@ -117,6 +117,10 @@ public:
 
     // ---- lists ----
     void CargarDependencias();
+    // Why an employer is not among Dependencias for the period: its send closing is missing,
+    // its collection is closed, or its fixed-benefit month close is missing.
+    QString MotivoDependenciaNoOfrecida(const QString &idDependencia,
+                                        const QString &descripcion) const;
     void CargarMedios();
     void CargarOrdenesGeneradas();
     void CargarJuegosReglas();

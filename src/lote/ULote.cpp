@@ -855,21 +855,8 @@ int TEjecucion::Ordenes()
     for (int i = 0; i < o.Dependencias().size(); ++i)
         if (o.Dependencias()[i].id == dep)
             d = i;
-    if (d < 0) {
-        // Why the screen would not offer it.
-        TServicioCierres s(*m);
-        auto corte = s.CorteDependencia(dep, periodo);
-        if (!corte || Valor(corte.get(), QStringLiteral("envio_info")).isEmpty())
-            throw ERechazo(QStringLiteral("No se realizó el cierre de envío de información de %1 "
-                                          "del período %2")
-                               .arg(descripcion, PeriodoAMesAnio(periodo)));
-        if (!Valor(corte.get(), QStringLiteral("cierre_cob")).isEmpty())
-            throw ERechazo(QStringLiteral("La cobranza de %1 del período %2 ya está cerrada")
-                               .arg(descripcion, PeriodoAMesAnio(periodo)));
-        throw ERechazo(QStringLiteral("No se realizó el cierre de prestaciones de %1 del "
-                                      "período %2")
-                           .arg(descripcion, PeriodoAMesAnio(periodo)));
-    }
+    if (d < 0)
+        throw ERechazo(o.MotivoDependenciaNoOfrecida(dep, descripcion));
     const QString juegoPedido = Opcion(QStringLiteral("juego-reglas"));
     QString juego;
     for (const TFilaJuegoReglas &j : o.JuegosReglas())
