@@ -309,6 +309,11 @@ public:
     {
         if (m_anterior)
             Dialogos::Instalar(m_anterior);
+        // The service object goes before the session it points to.
+        if (m) {
+            m = nullptr;
+            TNucleoFactory::Liberar();
+        }
         if (bd)
             bd->Desconectar();
     }
