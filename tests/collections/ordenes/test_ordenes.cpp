@@ -208,7 +208,8 @@ TEST_F(Ordenes, EnviarOtraVezPreguntaYConNoNoEscribeNada)
     ASSERT_EQ(Guion().mensajes.size(), 1u);
     EXPECT_EQ(Guion().mensajes[0].texto,
               "Ya ha realizado al menos un envío para la dependencia Dependencia " + dependencia +
-                  ", a Banco Banco " + banco + ", para el período de referencia ¿Desea continuar?");
+                  ", a Banco Banco " + banco +
+                  ", para el período de referencia ¿Desea continuar?");
     EXPECT_EQ(Guion().mensajes[0].botones, Dialogos::Botones::SiNo);
     EXPECT_EQ(Comprobantes(), comprobantes);
     EXPECT_EQ(OrdenesRegistradas(), 1);
@@ -290,62 +291,13 @@ TEST_F(Ordenes, LasDependenciasQueSePuedenOrdenar)
         bool corte, cierreCobranza, cierrePrestaciones, anulado;
         QDate contable, emision;
         bool listada;
-        QString motivo; // why it is not, as a program without the screen tells it
     } casos[] = {
-        {"cerrada al mes siguiente",
-         true,
-         false,
-         true,
-         false,
-         {2004, 3, 28},
-         {2004, 4, 5},
-         true,
-         {}},
-        {"sin cierre de envío",
-         false,
-         false,
-         true,
-         false,
-         {2004, 3, 28},
-         {2004, 3, 28},
-         false,
-         "No se realizó el cierre de envío de información de D del período 03/2004"},
-        {"con la cobranza cerrada",
-         true,
-         true,
-         true,
-         false,
-         {2004, 3, 28},
-         {2004, 3, 28},
-         false,
-         "La cobranza de D del período 03/2004 ya está cerrada"},
-        {"sin cierre de prestaciones",
-         true,
-         false,
-         false,
-         false,
-         {},
-         {},
-         false,
-         "No se realizó el cierre de prestaciones de D del período 03/2004"},
-        {"cierre anulado",
-         true,
-         false,
-         true,
-         true,
-         {2004, 3, 28},
-         {2004, 3, 28},
-         false,
-         "No se realizó el cierre de prestaciones de D del período 03/2004"},
-        {"cierre de otro período",
-         true,
-         false,
-         true,
-         false,
-         {2004, 2, 28},
-         {2004, 3, 2},
-         false,
-         "No se realizó el cierre de prestaciones de D del período 03/2004"},
+        {"cerrada al mes siguiente", true, false, true, false, {2004, 3, 28}, {2004, 4, 5}, true},
+        {"sin cierre de envío", false, false, true, false, {2004, 3, 28}, {2004, 3, 28}, false},
+        {"con la cobranza cerrada", true, true, true, false, {2004, 3, 28}, {2004, 3, 28}, false},
+        {"sin cierre de prestaciones", true, false, false, false, {}, {}, false},
+        {"cierre anulado", true, false, true, true, {2004, 3, 28}, {2004, 3, 28}, false},
+        {"cierre de otro período", true, false, true, false, {2004, 2, 28}, {2004, 3, 2}, false},
     };
     for (const Caso &c : casos) {
         const QString d = Dependencia(kDeposito);
@@ -361,8 +313,15 @@ TEST_F(Ordenes, LasDependenciasQueSePuedenOrdenar)
         }
         auto o = Orden(kPeriodo, kFecha);
         EXPECT_EQ(IndiceDependencia(*o, d) >= 0, c.listada) << c.nombre;
+        // Why it is not, as a program without the screen tells it.
         if (!c.listada)
-            EXPECT_EQ(o->MotivoDependenciaNoOfrecida(d, "D"), c.motivo) << c.nombre;
+            EXPECT_EQ(o->MotivoDependenciaNoOfrecida(d, "D"),
+                      !c.corte ? "No se realizó el cierre de envío de información de D "
+                                 "del período 03/2004"
+                      : c.cierreCobranza ? "La cobranza de D del período 03/2004 ya está cerrada"
+                                         : "No se realizó el cierre de prestaciones de D del "
+                                           "período 03/2004")
+                << c.nombre;
     }
 }
 
