@@ -328,11 +328,13 @@ void TIngresoCobranza::Grabar(const TAvanceCobranza &avance, bool *sueldoCambiad
             return true;
         };
         p.GrabarCobranza(true);
+        m_ultimaCobranza = p.IdComprobante();
     } else {
         bool cambio = false;
         Configurar(*m_procesador, avance);
         m_procesador->OnCambioSueldo = [&cambio](const QString &, Currency) { cambio = true; };
         m_procesador->GrabarCobranza(true);
+        m_ultimaCobranza = m_procesador->IdComprobante();
         if (sueldoCambiado)
             *sueldoCambiado = cambio;
     }

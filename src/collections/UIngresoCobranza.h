@@ -105,6 +105,8 @@ public:
     // A failure raises and posts nothing. salarioCambiado tells whether a payroll processor
     // changed a member's salary.
     void Grabar(const TAvanceCobranza &avance, bool *sueldoCambiado = nullptr);
+    // The collection voucher of the last posting; empty before one.
+    const QString &UltimaCobranza() const { return m_ultimaCobranza; }
 
 private:
     void Configurar(TProcesadorCobranza &p, const TAvanceCobranza &avance);
@@ -121,4 +123,5 @@ private:
     QStringList m_archivos; // chosen while loading, reused when posting
     std::vector<TFilaCobranza> m_filas;
     bool m_informado = false; // the progress bar's range was given
+    QString m_ultimaCobranza;
 };

@@ -1,5 +1,7 @@
 #include "collections/UOrdenCobranza.h"
 
+#include "collections/UServicioCierres.h"
+
 #include "core/uFunciones.h"
 #include "members/UValidadores.h"
 #include "platform/UDialogos.h"
@@ -278,6 +280,23 @@ int TOrdenCobranza::JuegoActivo() const
     return -1;
 }
 
+QString TOrdenCobranza::MotivoDependenciaNoOfrecida(const QString &idDependencia,
+                                                    const QString &descripcion) const
+{
+    const QString periodo = m_periodo.Texto();
+    const QString mesAnio = PeriodoAMesAnio(periodo);
+    auto corte = TServicioCierres(m).CorteDependencia(idDependencia, periodo);
+    if (!corte || Valor(corte.get(), QStringLiteral("envio_info")).isEmpty())
+        return QStringLiteral("No se realizó el cierre de envío de información de %1 del "
+                              "período %2")
+            .arg(descripcion, mesAnio);
+    if (!Valor(corte.get(), QStringLiteral("cierre_cob")).isEmpty())
+        return QStringLiteral("La cobranza de %1 del período %2 ya está cerrada")
+            .arg(descripcion, mesAnio);
+    return QStringLiteral("No se realizó el cierre de prestaciones de %1 del período %2")
+        .arg(descripcion, mesAnio);
+}
+
 void TOrdenCobranza::ActualizarFechaDeposito(int dependencia, const QDate &fecha)
 {
     if (dependencia < 0 || dependencia >= m_dependencias.size())
@@ -499,6 +518,8 @@ bool TOrdenCobranza::Enviar(int medio, int dependencia, const TAvanceCobranza &a
     p->Periodo = m_periodo;
     p->Observaciones = canal.descripcion + QLatin1Char(' ') + dep.descripcion;
     p->IdAnalitica = canal.idAnalitica;
+    p->CarpetaEnvio = m_carpetaEnvio;
+    m_ultimoEnvio = {};
     const QString tipoCanal = p->ObtenerTipoAnalitica();
 
     // Only the lines of this channel go, whatever else the filter let through.
@@ -571,6 +592,13 @@ bool TOrdenCobranza::Enviar(int medio, int dependencia, const TAvanceCobranza &a
             numero = o.numero;
     for (size_t i : envio)
         m_lineas[i].nord = numero;
+    // The files to deliver: not the work files a processor builds them from (".tmp").
+    QStringList archivos;
+    for (const QString &a : p->ArchivosEscritos())
+        if (QFileInfo::exists(a) && !a.endsWith(QLatin1String(".tmp"), Qt::CaseInsensitive))
+            archivos << a;
+    m_ultimoEnvio = {p->IdComprobante(), numero, archivos, int(envio.size()),
+                     Currency::DesdeCentavos(total)};
     return true;
 }
 

@@ -117,6 +117,10 @@ public:
 
     // ---- lists ----
     void CargarDependencias();
+    // Why an employer is not among Dependencias for the period: its send closing is missing,
+    // its collection is closed, or its fixed-benefit month close is missing.
+    QString MotivoDependenciaNoOfrecida(const QString &idDependencia,
+                                        const QString &descripcion) const;
     void CargarMedios();
     void CargarOrdenesGeneradas();
     void CargarJuegosReglas();
@@ -158,6 +162,20 @@ public:
     // places). False when cancelled or when the user does not go on. A processor name that is
     // not registered raises EProcesadorCobranzaFactory; the processor's own failures raise.
     bool Enviar(int medio, int dependencia, const TAvanceCobranza &avance);
+    // The folder the next sends write their files to instead of the channel's own (empty: the
+    // channel's row says where).
+    void AsignarCarpetaEnvio(const QString &carpeta) { m_carpetaEnvio = carpeta; }
+    // The last order recorded by Enviar: its voucher, its place in the period, the files it
+    // wrote, how many lines it took and their total.
+    struct TEnvioRealizado
+    {
+        QString idComprob;
+        QString numero;
+        QStringList archivos;
+        int lineas = 0;
+        Currency total;
+    };
+    const TEnvioRealizado &UltimoEnvio() const { return m_ultimoEnvio; }
 
     // ---- generated orders ----
     // The processor of the order's channel, set up to run its commands.
@@ -184,6 +202,8 @@ private:
     std::vector<TLineaOrdenCobranza> m_lineas;
     std::vector<size_t> m_visibles;
     QStringList m_problemasCbu;
+    QString m_carpetaEnvio;
+    TEnvioRealizado m_ultimoEnvio;
 };
 
 // The channels of ListarMediosCobranza.

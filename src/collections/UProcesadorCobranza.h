@@ -99,9 +99,14 @@ public:
     QString CuentaDeudaPrestamo;
     QString CuentaCargaAnticipada;
     QString CuentaACobrarSocios;
+    // When set, the order's files are written to this folder instead of the one the channel's
+    // row names (a batch run that writes elsewhere); the row is left as it is.
+    QString CarpetaEnvio;
     // The last voucher created: the order after generating, the collection after posting.
     const QString &IdComprobante() const { return m_idComprobante; }
     quint8 Estado() const { return m_estado; }
+    // The files the last order wrote (kept when it was recorded).
+    const QStringList &ArchivosEscritos() const { return m_archivosEscritos; }
 
     // ---- events ----
     // archivo comes with the proposed path and leaves with the chosen one; false: cancelled.

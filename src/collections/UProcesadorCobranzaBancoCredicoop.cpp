@@ -47,8 +47,9 @@ void TProcesadorCobranzaBancoCredicoop::AbrirArchivoEnvio()
         throw ECredicoop(
             QStringLiteral("No se pudo obtener información sobre la analítica de cobro"));
     const QString nombre = Valor(banco.get(), QStringLiteral("nom_arch_envio"));
-    QString archivo =
-        TInterfazArchivoPlano::UnirRuta(Valor(banco.get(), QStringLiteral("path_envio")), nombre);
+    QString archivo = TInterfazArchivoPlano::UnirRuta(
+        CarpetaEnvio.isEmpty() ? Valor(banco.get(), QStringLiteral("path_envio")) : CarpetaEnvio,
+        nombre);
     if (nombre.isEmpty() && !OnBuscarArchivo)
         throw ECredicoop(
             QStringLiteral("No se indicó en la tabla un nombre de archivo para el envío"));
@@ -58,7 +59,8 @@ void TProcesadorCobranzaBancoCredicoop::AbrirArchivoEnvio()
                              QStringLiteral("Todos los archivos (*.*)")))
             throw ECredicoop(QStringLiteral("Ejecución cancelada"));
         const TRutaSeparada r = SepararRuta(archivo);
-        Servicio().GuardarArchivoEnvio(tipoBanco, IdAnalitica, r.Archivo, r.Carpeta);
+        if (CarpetaEnvio.isEmpty())
+            Servicio().GuardarArchivoEnvio(tipoBanco, IdAnalitica, r.Archivo, r.Carpeta);
     }
     m_cuit = m.Parametro(QStringLiteral("CUIT")).trimmed();
     if (m_cuit.size() > 11)

@@ -60,7 +60,8 @@ void TProcesadorCobranzaBancoGalicia::AbrirArchivoEnvio()
             QStringLiteral("No se pudo obtener información sobre la analítica de cobro"));
     Observaciones = QStringLiteral("%1 Galicia").arg(QStringLiteral("Orden Cobranza"));
     FechaArchivo = m.FechaServidor();
-    RutaEnvio = Valor(banco.get(), QStringLiteral("path_envio"));
+    RutaEnvio =
+        CarpetaEnvio.isEmpty() ? Valor(banco.get(), QStringLiteral("path_envio")) : CarpetaEnvio;
     NombreArchivoEnvio = Valor(banco.get(), QStringLiteral("nom_arch_envio"));
     if (NombreArchivoEnvio.isEmpty())
         throw EGalicia(

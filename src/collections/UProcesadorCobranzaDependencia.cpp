@@ -144,7 +144,8 @@ void TProcesadorCobranzaDependencia::AbrirArchivoEnvio()
     ComoPropio([&] {
         auto dep = FilaDependencia();
         CodigoPrestaciones = Valor(dep.get(), QStringLiteral("codigo_prestaciones")).trimmed();
-        const QString carpeta = Valor(dep.get(), QStringLiteral("path_envio"));
+        const QString carpeta =
+            CarpetaEnvio.isEmpty() ? Valor(dep.get(), QStringLiteral("path_envio")) : CarpetaEnvio;
         CargarDescuentos(true);
         if (EscribeArchivosNovedades() && !Descuentos.isEmpty()) {
             if (!OnBuscarArchivo) {
@@ -187,7 +188,9 @@ void TProcesadorCobranzaDependencia::AbrirArchivoEnvio()
                                            "que el de prestaciones: %2")
                                 .arg(d.CodigoPrestacion, archivo));
         const TRutaSeparada r = SepararRuta(archivo);
-        Servicio().GuardarArchivoEnvio(ObtenerTipoAnalitica(), IdAnalitica, r.Archivo, r.Carpeta);
+        if (CarpetaEnvio.isEmpty())
+            Servicio().GuardarArchivoEnvio(ObtenerTipoAnalitica(), IdAnalitica, r.Archivo,
+                                           r.Carpeta);
         Observaciones =
             QStringLiteral("%1 %2").arg(QStringLiteral("Orden Cobranza"), NombreDependencia);
         m_archivoEnvio = archivo;

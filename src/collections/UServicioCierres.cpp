@@ -552,3 +552,15 @@ void TServicioCierres::DeshacerCierreEnvio(const QString &idDependencia, const Q
         }
     });
 }
+
+QString TServicioCierres::MotivoPeriodoNoValido(const QString &periodo)
+{
+    switch (m.EstadoPeriodo(periodo)) {
+    case TNucleo::PeriodoAbierto:
+        return QString();
+    case TNucleo::PeriodoCerrado:
+        return QStringLiteral("El período indicado está cerrado");
+    default:
+        return QStringLiteral("El periodo indicado no existe");
+    }
+}

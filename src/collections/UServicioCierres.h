@@ -32,6 +32,8 @@ public:
     // ("yyyymm"): the month after the last closed one (never before this month), else the
     // last send closing still open, else this month.
     QString PeriodoPropuesto(const QString &idDependencia, const QString &actual);
+    // Empty when the closings may use the period ("yyyymm"): it is open; otherwise why not.
+    QString MotivoPeriodoNoValido(const QString &periodo);
     // Inside a unit: the employer's row locked until it ends (EMutualCierreError when there is
     // no such employer). Every closing and undo of the employer takes it first.
     void BloquearDependencia(const QString &idDependencia);

@@ -203,17 +203,10 @@ void TfrmCortesPorDependencia::ValidarPeriodo()
 {
     m_periodoValido = false;
     try {
-        switch (Mutual().EstadoPeriodo(Periodo())) {
-        case TNucleo::PeriodoAbierto:
-            m_periodoValido = true;
-            break;
-        case TNucleo::PeriodoCerrado:
-            MensajeError(QStringLiteral("El período indicado está cerrado"), Titulo);
-            break;
-        default:
-            MensajeError(QStringLiteral("El periodo indicado no existe"), Titulo);
-            break;
-        }
+        const QString motivo = TServicioCierres(Mutual()).MotivoPeriodoNoValido(Periodo());
+        m_periodoValido = motivo.isEmpty();
+        if (!m_periodoValido)
+            MensajeError(motivo, Titulo);
     } catch (const std::exception &e) {
         MostrarFallo(this, QStringLiteral("No se pudo determinar el estado del período"), e);
     }

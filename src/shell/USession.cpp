@@ -349,6 +349,24 @@ QStringList TSession::FormsHabilitados(const QString &categoria)
     return ids;
 }
 
+bool TSession::FormHabilitado(const QString &clase)
+{
+    try {
+        return m_bd->ConsultarValor(
+                       QStringLiteral("select count(*) from forms join perfiles_forms on "
+                                      "(id=id_form) join usuarios_perfiles using (id_perfil) "
+                                      "where id_usuario=") +
+                       ComillasSQL(m_codUsuario) +
+                       QStringLiteral(" and categoria is not null and (nombre=") +
+                       ComillasSQL(clase) + QStringLiteral(" or nombre like ") +
+                       ComillasSQL(clase + QStringLiteral(".%")) + QStringLiteral(")"))
+                   .toInt() > 0;
+    } catch (const EBDAccessError &e) {
+        throw ESessionError(QStringLiteral("%1.%2").arg(
+            QStringLiteral("No se pudieron buscar los forms habilitados"), e.Mensaje()));
+    }
+}
+
 QStringList TSession::DependenciasDeUsuario(const QString &codUsuario)
 {
     auto rs = m_bd->Consultar(

@@ -72,6 +72,9 @@ public:
     QStringList DependenciasDeUsuario(const QString &codUsuario);
     // Identifiers (as texts) of the forms of the category that the user's profiles enable.
     QStringList FormsHabilitados(const QString &categoria);
+    // Whether the user's profiles enable the option whose form is of that class (an option's
+    // form name is the class, or the class and ".<n>" for one of its variants).
+    bool FormHabilitado(const QString &clase);
 
     const QString &BaseDeDatos() const { return m_baseDeDatos; }
     const QString &IDEquipo() const { return m_idEquipo; }

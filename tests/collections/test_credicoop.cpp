@@ -214,3 +214,29 @@ TEST_F(Credicoop, ArchivoElegidoPorElUsuarioYCancelacion)
     EXPECT_TRUE(preguntado);
     EXPECT_EQ(Comprobantes(), antes);
 }
+
+TEST_F(Credicoop, OtraCarpetaDeEnvioNoCambiaLaDelBanco)
+{
+    const QString banco = Banco(PROCESADOR_COBRANZA_CREDICOOP);
+    const QString a = Socio();
+    const QString fila = "select concat(path_envio,'|',nom_arch_envio) from bancos where "
+                         "id_analitica='" +
+                         banco + "'";
+    const QString antes = Valor1(fila);
+    const QString otra = QDir(carpeta.path()).filePath("lote");
+    QDir().mkpath(otra);
+    auto p = Procesador(PROCESADOR_COBRANZA_CREDICOOP, banco, fecha, "200403");
+    p->CarpetaEnvio = otra;
+    QString propuesto;
+    p->OnBuscarArchivo = [&](QString &archivo, const QString &, const QString &, const QString &) {
+        propuesto = archivo;
+        return true;
+    };
+    ASSERT_TRUE(Generar(*p, {{a, 700, fecha}}));
+    const QString enOtra = QDir(otra).filePath("ENVIO.TXT");
+    EXPECT_EQ(propuesto, enOtra);
+    EXPECT_EQ(LineasDe(LeerArchivo(enOtra)).size(), 1);
+    EXPECT_FALSE(QFile::exists(ArchivoEnvio(banco)));
+    EXPECT_EQ(p->ArchivosEscritos(), QStringList{enOtra});
+    EXPECT_EQ(Valor1(fila), antes);
+}

@@ -313,6 +313,15 @@ TEST_F(Ordenes, LasDependenciasQueSePuedenOrdenar)
         }
         auto o = Orden(kPeriodo, kFecha);
         EXPECT_EQ(IndiceDependencia(*o, d) >= 0, c.listada) << c.nombre;
+        // Why it is not, as a program without the screen tells it.
+        if (!c.listada)
+            EXPECT_EQ(o->MotivoDependenciaNoOfrecida(d, "D"),
+                      !c.corte ? "No se realizó el cierre de envío de información de D "
+                                 "del período 03/2004"
+                      : c.cierreCobranza ? "La cobranza de D del período 03/2004 ya está cerrada"
+                                         : "No se realizó el cierre de prestaciones de D del "
+                                           "período 03/2004")
+                << c.nombre;
     }
 }
 
