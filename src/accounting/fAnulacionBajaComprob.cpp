@@ -123,10 +123,7 @@ TfrmAnulacionBajaComprob::~TfrmAnulacionBajaComprob()
 
 CMutual &TfrmAnulacionBajaComprob::Mutual() const
 {
-    CMutual *m = m_mutual ? m_mutual : MutualActual();
-    if (!m)
-        throw EMutualError(QStringLiteral("No hay conexión con la base de datos"));
-    return *m;
+    return MutualAsignadaOActual(m_mutual);
 }
 
 bool TfrmAnulacionBajaComprob::Preparar(const QStringList &)

@@ -2,6 +2,7 @@
 
 #include "admin/UHilosDepuracion.h"
 #include "admin/fTrabajoDepuracion.h"
+#include "platform/UDialogos.h"
 #include "ui/UCursorEspera.h"
 #include "ui/UFallos.h"
 #include "ui/fBusquedaGenerica.h"
@@ -94,10 +95,7 @@ TfrmDepuracion::~TfrmDepuracion()
 
 CMutual &TfrmDepuracion::Mutual() const
 {
-    CMutual *m = m_mutual ? m_mutual : MutualActual();
-    if (!m)
-        throw EMutualError(QStringLiteral("No hay conexión con la base de datos"));
-    return *m;
+    return MutualAsignadaOActual(m_mutual);
 }
 
 bool TfrmDepuracion::Preparar(const QStringList &)
@@ -177,8 +175,7 @@ void TfrmDepuracion::Depurar()
         return;
     TDepuracionSaldoCero::TParametros p;
     p.tipo = cbTipoAnalitica->currentData().toString();
-    QString *destino[4] = {&p.desdeAnalitica, &p.hastaAnalitica, &p.desdeCuenta,
-                                 &p.hastaCuenta};
+    QString *destino[4] = {&p.desdeAnalitica, &p.hastaAnalitica, &p.desdeCuenta, &p.hastaCuenta};
     for (int i = 0; i < 4; ++i)
         if (chLimite[i]->isChecked())
             *destino[i] = m_codigos[i];
@@ -229,5 +226,15 @@ void TfrmDepuracion::Depurar()
             MostrarFallo(this, QStringLiteral("No se pudo realizar la depuración"),
                          Exception(QStringLiteral("Error desconocido")));
         }
+        return;
     }
+    // The progress window just closes: without a word the user cannot tell a finished purge
+    // from a cancelled one.
+    const TDepuracionSaldoCero &hecha = hilo.Depuracion();
+    Dialogos::Mensaje(
+        hecha.Cancelada()
+            ? QStringLiteral("La depuración fue cancelada; no se depuró ningún movimiento")
+            : QStringLiteral("Depuración finalizada. Movimientos depurados: %1")
+                  .arg(hecha.LineasMarcadas()),
+        windowTitle(), Dialogos::Icono::Informacion, Dialogos::Botones::Ok);
 }

@@ -93,10 +93,7 @@ TfrmDepuracionConSaldo::~TfrmDepuracionConSaldo()
 
 CMutual &TfrmDepuracionConSaldo::Mutual() const
 {
-    CMutual *m = m_mutual ? m_mutual : MutualActual();
-    if (!m)
-        throw EMutualError(QStringLiteral("No hay conexión con la base de datos"));
-    return *m;
+    return MutualAsignadaOActual(m_mutual);
 }
 
 bool TfrmDepuracionConSaldo::Preparar(const QStringList &)

@@ -104,10 +104,7 @@ TfrmRestauracion::~TfrmRestauracion()
 
 CMutual &TfrmRestauracion::Mutual() const
 {
-    CMutual *m = m_mutual ? m_mutual : MutualActual();
-    if (!m)
-        throw EMutualError(QStringLiteral("No hay conexión con la base de datos"));
-    return *m;
+    return MutualAsignadaOActual(m_mutual);
 }
 
 bool TfrmRestauracion::Preparar(const QStringList &)

@@ -308,7 +308,7 @@ bool TServicioCierres::CalcularImportesCobranzas(const QString &periodo,
     // Created in this order and dropped in the reverse one when the scope is left.
     TTemporal rechazado(m, QStringLiteral("INFOCOBRANZARECHAZADOTMP"));
     m.Ejecutar(
-        QStringLiteral("create temporary table INFOCOBRANZARECHAZADOTMP ENGINE=MEMORY select "
+        QStringLiteral("create temporary table INFOCOBRANZARECHAZADOTMP ENGINE=InnoDB select "
                        "a.id_analitica, min(a.importe) as minimo_rechazado  from asientos a join "
                        "comprobantes c on (a.comprob_derivado=c.id_comprob) join socios s on  "
                        "(a.id_analitica=s.id_analitica)  where s.iddependencia=") +
@@ -320,7 +320,7 @@ bool TServicioCierres::CalcularImportesCobranzas(const QString &periodo,
         QStringLiteral(" group by a.id_analitica"));
     TTemporal cobrado(m, QStringLiteral("INFOCOBRANZACOBRADOTMP"));
     m.Ejecutar(
-        QStringLiteral("create temporary table INFOCOBRANZACOBRADOTMP ENGINE=MEMORY select "
+        QStringLiteral("create temporary table INFOCOBRANZACOBRADOTMP ENGINE=InnoDB select "
                        "a.id_analitica, sum(a.importe) as total_cobrado  from asientos a join "
                        "comprobantes c on (a.comprob_derivado=c.id_comprob) join socios s on  "
                        "(a.id_analitica=s.id_analitica)  where s.iddependencia=") +
@@ -334,7 +334,7 @@ bool TServicioCierres::CalcularImportesCobranzas(const QString &periodo,
         QStringLiteral(")  group by a.id_analitica"));
     TTemporal revertido(m, QStringLiteral("INFOCOBRANZAREVERTIDOTMP"));
     m.Ejecutar(
-        QStringLiteral("create temporary table INFOCOBRANZAREVERTIDOTMP ENGINE=MEMORY select "
+        QStringLiteral("create temporary table INFOCOBRANZAREVERTIDOTMP ENGINE=InnoDB select "
                        "c.id_analitica, sum(a.importe) as total_revertido  from asientos a join "
                        "comprobantes c on (a.comprob_derivado=c.id_comprob) join socios s on  "
                        "(c.id_analitica=s.id_analitica)  where s.iddependencia=") +

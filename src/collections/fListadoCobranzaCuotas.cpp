@@ -85,10 +85,7 @@ TfrmListadoCobranzaCuotas::~TfrmListadoCobranzaCuotas()
 
 CMutual &TfrmListadoCobranzaCuotas::Mutual() const
 {
-    CMutual *m = m_mutual ? m_mutual : MutualActual();
-    if (!m)
-        throw EMutualError(QStringLiteral("No hay conexión con la base de datos"));
-    return *m;
+    return MutualAsignadaOActual(m_mutual);
 }
 
 bool TfrmListadoCobranzaCuotas::Preparar(const QStringList &)

@@ -60,7 +60,7 @@ std::pair<PRecSet, PRecSet> TServicioPagoOrdenes::ListarOrdenesCancelables(const
     // An instalment with any other line on its item (a payment, an adjustment) is not offered.
     QString sql =
         QStringLiteral(
-            "CREATE TEMPORARY TABLE ORDIMPTMP ENGINE=MEMORY select a.comprob_derivado, "
+            "CREATE TEMPORARY TABLE ORDIMPTMP ENGINE=InnoDB select a.comprob_derivado, "
             "c.nro_comprob, c.id_tipo_comprob, c.letra_comprob, c.nro_sucursal, a.cuota, "
             "a.importe, a.importe as saldo, a.apl_cuota, a.f_aplicacion, t.*, c.observaciones, "
             "c.importe as imp, c.fecha_emision from asientos a join comprobantes c on "

@@ -599,7 +599,7 @@ QString TServicioSocios::PeriodoMayorCompromiso(const QString &codigo, const QSt
 
     TTablaTemporal tabla(m, QStringLiteral("PERIODOSTMP"));
     m.Ejecutar(QStringLiteral("CREATE TEMPORARY TABLE PERIODOSTMP (id_analitica char(8), anio "
-                              "integer(4), mes integer(2), saldo decimal(12,2)) ENGINE=MEMORY"));
+                              "integer(4), mes integer(2), saldo decimal(12,2)) ENGINE=InnoDB"));
     for (auto it = saldos.cbegin(); it != saldos.cend(); ++it)
         m.Ejecutar(QStringLiteral("insert into PERIODOSTMP values (") + m.Q(codigo) +
                    QStringLiteral(", ") + it.key().left(4) + QStringLiteral(", ") +
@@ -643,7 +643,7 @@ PRecSet TServicioSocios::CuotasPendientesPeriodo(const QString &tipoAnalitica,
 {
     TTablaTemporal tabla(m, QStringLiteral("SALDINDTMP"));
     m.Ejecutar(
-        QStringLiteral("CREATE TEMPORARY TABLE SALDINDTMP ENGINE=MEMORY select "
+        QStringLiteral("CREATE TEMPORARY TABLE SALDINDTMP ENGINE=InnoDB select "
                        "a.id_tipo_analitica, a.id_analitica, a.id_cuenta_contable, a.apl_comprob, "
                        "a.apl_cuota, sum(if(a.debe_haber = 'D', a.importe, -a.importe)) as saldo "
                        "from asientos a join asientos b on (b.comprob_derivado = a.apl_comprob "

@@ -81,10 +81,7 @@ TfrmActividadPorDependencia::~TfrmActividadPorDependencia()
 
 CMutual &TfrmActividadPorDependencia::Mutual() const
 {
-    CMutual *m = m_mutual ? m_mutual : MutualActual();
-    if (!m)
-        throw EMutualError(QStringLiteral("No hay conexión con la base de datos"));
-    return *m;
+    return MutualAsignadaOActual(m_mutual);
 }
 
 bool TfrmActividadPorDependencia::Preparar(const QStringList &)

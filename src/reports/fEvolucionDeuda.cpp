@@ -66,10 +66,7 @@ TfrmEvolucionDeuda::~TfrmEvolucionDeuda()
 
 CMutual &TfrmEvolucionDeuda::Mutual() const
 {
-    CMutual *m = m_mutual ? m_mutual : MutualActual();
-    if (!m)
-        throw EMutualError(QStringLiteral("No hay conexión con la base de datos"));
-    return *m;
+    return MutualAsignadaOActual(m_mutual);
 }
 
 bool TfrmEvolucionDeuda::Preparar(const QStringList &)

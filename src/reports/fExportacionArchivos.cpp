@@ -64,10 +64,7 @@ TfrmExportacionArchivos::~TfrmExportacionArchivos()
 
 CMutual &TfrmExportacionArchivos::Mutual() const
 {
-    CMutual *m = m_mutual ? m_mutual : MutualActual();
-    if (!m)
-        throw EMutualError(QStringLiteral("No hay conexión con la base de datos"));
-    return *m;
+    return MutualAsignadaOActual(m_mutual);
 }
 
 bool TfrmExportacionArchivos::Preparar(const QStringList &)

@@ -117,10 +117,7 @@ TfrmListadoDeudas::~TfrmListadoDeudas()
 
 CMutual &TfrmListadoDeudas::Mutual() const
 {
-    CMutual *m = m_mutual ? m_mutual : MutualActual();
-    if (!m)
-        throw EMutualError(QStringLiteral("No hay conexión con la base de datos"));
-    return *m;
+    return MutualAsignadaOActual(m_mutual);
 }
 
 bool TfrmListadoDeudas::Preparar(const QStringList &)

@@ -79,10 +79,7 @@ TfrmListadoPrestacionesDescontadas::~TfrmListadoPrestacionesDescontadas()
 
 CMutual &TfrmListadoPrestacionesDescontadas::Mutual() const
 {
-    CMutual *m = m_mutual ? m_mutual : MutualActual();
-    if (!m)
-        throw EMutualError(QStringLiteral("No hay conexión con la base de datos"));
-    return *m;
+    return MutualAsignadaOActual(m_mutual);
 }
 
 bool TfrmListadoPrestacionesDescontadas::Preparar(const QStringList &)

@@ -92,10 +92,7 @@ TfrmSaldoPorDependencia::~TfrmSaldoPorDependencia()
 
 CMutual &TfrmSaldoPorDependencia::Mutual() const
 {
-    CMutual *m = m_mutual ? m_mutual : MutualActual();
-    if (!m)
-        throw EMutualError(QStringLiteral("No hay conexión con la base de datos"));
-    return *m;
+    return MutualAsignadaOActual(m_mutual);
 }
 
 bool TfrmSaldoPorDependencia::Preparar(const QStringList &)

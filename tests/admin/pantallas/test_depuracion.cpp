@@ -185,7 +185,8 @@ TEST_F(PantallaDepuracion, SaldoCeroTrasElProgresoYSuFallaSeMuestra)
     Guion().Limpiar();
     mutual->AsignarCarpetaConfiguracion(carpeta.path());
     depurar->click();
-    EXPECT_EQ(Guion().Textos(), QStringList{});
+    EXPECT_EQ(Guion().Textos(), QStringList{"Depuración finalizada. Movimientos depurados: 2"});
+    Guion().Limpiar();
     EXPECT_EQ(Valor1("select count(*) from asientos where depurado=1"), "2");
     EXPECT_TRUE(QFile::exists(carpeta.filePath("secuencia2.txt")));
     EXPECT_TRUE(depurar->isEnabled());
