@@ -5,6 +5,7 @@
 #include "platform/UIni.h"
 
 #include <QDir>
+#include <QRandomGenerator>
 #include <QSet>
 #include <chrono>
 #include <thread>
@@ -27,8 +28,10 @@ void TNucleo::FallaBD(const EBDAccessError &e)
 {
     // 1213: the server chose this transaction as a deadlock victim and rolled it back; 1205: a
     // lock wait timed out. Either way the unit can succeed when it runs again.
-    if (e.Codigo() == 1213 || e.Codigo() == 1205)
+    if (e.Codigo() == 1213 || e.Codigo() == 1205) {
         m_reintentarUnidad = true;
+        m_fallaPorEspera = e.Codigo() == 1205;
+    }
     ManejarErrorBD(e);
     throw ENucleoError(ConContexto(QStringLiteral("Error de Base de Datos"), e.Mensaje()));
 }
@@ -155,17 +158,23 @@ void TNucleo::EjecutarEnTransaccion(const std::function<void()> &trabajo)
     }
     for (int intento = 1;; ++intento) {
         m_reintentarUnidad = false;
+        m_fallaPorEspera = false;
         try {
             TTransaccion unidad(*this);
             trabajo();
             unidad.Confirmar();
             return;
         } catch (const std::exception &) {
-            if (!m_reintentarUnidad || intento >= kIntentosUnidad)
+            if (!m_reintentarUnidad ||
+                intento >= (m_fallaPorEspera ? kIntentosTrasEspera : kIntentosUnidad))
                 throw;
         }
-        // A short, growing pause lets the other workstation finish first.
-        std::this_thread::sleep_for(std::chrono::milliseconds(15 * intento));
+        ++m_unidadesReintentadas;
+        // A short, growing pause lets the other workstation finish first; a random part keeps
+        // two that failed together from trying again together.
+        const int pausa = 15 * intento;
+        std::this_thread::sleep_for(std::chrono::milliseconds(
+            pausa + static_cast<int>(QRandomGenerator::global()->bounded(pausa))));
     }
 }
 

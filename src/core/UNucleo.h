@@ -150,8 +150,13 @@ public:
     // deadlock or a lock wait, the whole unit is rolled back and run again, a few times, before
     // the failure is raised: the work must not change what a screen shows until it returns.
     void EjecutarEnTransaccion(const std::function<void()> &trabajo);
-    // Attempts of a unit before a deadlock or lock wait is reported.
-    static constexpr int kIntentosUnidad = 4;
+    // Attempts of a unit before a deadlock is reported. On a cluster a deadlock is also what a
+    // commit gets when another node changed the same rows first; it comes at once, so it is
+    // tried more times than a lock wait, which has already waited its whole timeout.
+    static constexpr int kIntentosUnidad = 8;
+    static constexpr int kIntentosTrasEspera = 4;
+    // Units run again so far by this object (what concurrent offices cost).
+    int UnidadesReintentadas() const { return m_unidadesReintentadas; }
     // Open transaction guards of this object (0: none).
     int NivelTransaccion() const { return m_nivelTransaccion; }
 
@@ -315,6 +320,8 @@ protected:
     int m_nivelTransaccion = 0;
     int m_puntosGuardado = 0;
     bool m_reintentarUnidad = false;
+    bool m_fallaPorEspera = false;
+    int m_unidadesReintentadas = 0;
     TSessionBase *m_sesion = nullptr;
     TCache m_cache;
     TCache m_cacheSecuencias;

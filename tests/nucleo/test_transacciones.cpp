@@ -172,7 +172,7 @@ TEST_F(NucleoTest, UnBloqueoQueNoCedeSeInformaDespuesDeLosReintentos)
     } catch (const EMutualBloqueo &e) {
         EXPECT_TRUE(e.Mensaje().startsWith("Error de Base de Datos\n")) << e.Mensaje();
     }
-    EXPECT_EQ(intentos, TNucleo::kIntentosUnidad);
+    EXPECT_EQ(intentos, TNucleo::kIntentosTrasEspera);
     otro->AnularTransaccion();
     EXPECT_EQ(Valor1("select prox_nro from numeros_comprobantes where id_tipo_comprob='DLC'"), "0");
     // Other failures are not run again.
