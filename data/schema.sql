@@ -85,6 +85,14 @@ CREATE TABLE configuracion (
   PRIMARY KEY (idlugar)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
+-- El código de lugar del servidor de cada oficina de un cluster, por su nombre de nodo
+-- (wsrep_node_name).
+CREATE TABLE lugares_nodo (
+  nodo varchar(64) NOT NULL,
+  idlugar char(3) NOT NULL,
+  PRIMARY KEY (nodo)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
 CREATE TABLE definiciones (
   id_definicion varchar(40) NOT NULL,
   descripcion varchar(100) DEFAULT NULL,
@@ -890,4 +898,5 @@ INSERT INTO versiones (version, script) VALUES
   (6, '0006-planes-socio-anterior.sql'),
   (7, '0007-tipos-analitica-singular.sql'),
   (8, '0008-formas-derivado-nulo.sql'),
-  (9, '0009-cluster.sql');
+  (9, '0009-cluster.sql'),
+  (10, '0010-lugares-nodo.sql');

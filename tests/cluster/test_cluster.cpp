@@ -1,74 +1,36 @@
 // The program on a Galera cluster of three nodes on loopback (scripts/db cluster): two
 // workstations on two different nodes number vouchers of one type, letter and branch at once,
 // a third node stops meanwhile and comes back, and every node ends with the same ledger.
+#include "Cluster.h"
 #include "common/FixtureServicio.h"
-#include "core/UMutualMySQL.h"
-#include "data/UCadenaConexion.h"
-#include "data/bdaccessClass.h"
 
-#include <QDir>
-#include <QFile>
-#include <QProcess>
 #include <atomic>
 #include <gtest/gtest.h>
+#include <iostream>
 #include <thread>
 
+using namespace cluster;
+
 namespace {
-
-const QString kPuertoBase = qEnvironmentVariable("ORBELIA_CLUSTER_PORT", "3410");
-
-QString PuertoNodo(int nodo)
-{
-    return QString::number(kPuertoBase.toInt() + 3 * (nodo - 1));
-}
-
-// scripts/db cluster …, with this test's ports; answers its output when it fails.
-QString Cluster(const QStringList &argumentos)
-{
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("ORBELIA_CLUSTER_PORT", kPuertoBase);
-    p.setProcessEnvironment(env);
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(BaseDePrueba::RutaFuente("scripts/db"), QStringList{"cluster"} + argumentos);
-    if (!p.waitForFinished(300000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-        return "scripts/db cluster " + argumentos.join(' ') + " falló:\n" +
-               QString::fromUtf8(p.readAll());
-    return QString();
-}
-
-bool HayGalera()
-{
-    return QFile::exists("/usr/lib/galera/libgalera_smm.so");
-}
 
 class ClusterTest : public ::testing::Test
 {
 protected:
     static void SetUpTestSuite()
     {
-        if (!HayGalera())
-            return;
-        // The test databases are made on the first node; Galera gives them to the others.
-        qputenv("ORBELIA_DB_PORT", PuertoNodo(1).toUtf8());
-        arranque = Cluster({"start", "3"});
-        if (arranque.isEmpty())
+        if (HayGalera() && Arranque().isEmpty())
             base = new BaseDePrueba();
     }
     static void TearDownTestSuite()
     {
         delete base;
         base = nullptr;
-        if (!HayGalera())
-            return;
-        Cluster({"stop", "3"});
-        QDir(BaseDePrueba::RutaFuente("var/cluster-" + kPuertoBase)).removeRecursively();
     }
     void SetUp() override
     {
         if (!HayGalera())
             GTEST_SKIP() << "galera-4 no está instalado";
-        ASSERT_TRUE(arranque.isEmpty()) << arranque.toStdString();
+        ASSERT_TRUE(Arranque().isEmpty()) << Arranque().toStdString();
         ASSERT_NE(base, nullptr);
         sesion.AsignarUsuario("00100007", "CAJERA", 1, 0);
         sesion.AsignarIdentificadorEquipo("PC1-2");
@@ -76,11 +38,7 @@ protected:
 
     std::shared_ptr<CBDAccess> Conexion(int nodo)
     {
-        auto c = std::make_shared<CBDAccess>();
-        c->Conectar(ArmarCadenaConexion(base->Nombre(), "orbelia", "127.0.0.1", PuertoNodo(nodo)));
-        // Reads see every write the cluster has committed before them.
-        c->Ejecutar("set session wsrep_sync_wait=1");
-        return c;
+        return cluster::Conexion(base->Nombre(), nodo);
     }
     std::unique_ptr<TMutualMySQL> Puesto(const std::shared_ptr<CBDAccess> &c)
     {
@@ -91,25 +49,13 @@ protected:
         return m;
     }
 
-    // Rows and a checksum of their whole content: equal on two nodes only with the same data.
-    static QString Huella(IBD &bd, const QString &tabla)
-    {
-        const QString columnas = bd.ConsultarValor(
-            "select group_concat('ifnull(`', column_name, '`,''~'')' order by ordinal_position) "
-            "from information_schema.columns where table_schema=database() and table_name='" +
-            tabla + "'");
-        return bd.ConsultarValor("select concat(count(*), '/', ifnull(sum(crc32(concat_ws('|', " +
-                                 columnas + "))), 0)) from " + tabla);
-    }
-
-    static inline QString arranque;
     static inline BaseDePrueba *base = nullptr;
     TSessionBase sesion;
     QTemporaryDir carpeta;
 };
 
-// A balanced receipt of the member in branch 0007: its item and the counterpart.
-void Recibo(TNucleo &n)
+// A balanced receipt of the member in branch 0007: its item and the counterpart. Answers its id.
+QString Recibo(TNucleo &n)
 {
     TDatosComprobante d;
     d.tipo = n.Definicion("TCOM_RECIBO");
@@ -138,6 +84,7 @@ void Recibo(TNucleo &n)
         a.aplCuota = 1;
         n.AltaAsiento(a);
     }
+    return id;
 }
 
 } // namespace
@@ -150,8 +97,14 @@ TEST_F(ClusterTest, DosOficinasNumeranSinHuecosMientrasUnNodoSaleYVuelve)
     auto p1 = Puesto(c1);
     auto p2 = Puesto(c2);
     std::atomic<int> intentados{0};
+    // The offices save their last fifth only once the third node is fully down: what they save
+    // then goes on without it.
+    std::atomic<bool> fuera{false};
     auto puesto = [&](TMutualMySQL &m, QStringList &fallas) {
         for (int i = 0; i < kPorPuesto; ++i) {
+            if (i == kPorPuesto * 4 / 5)
+                while (!fuera)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(20));
             try {
                 m.EjecutarEnTransaccion([&] { Recibo(m); });
             } catch (const std::exception &e) {
@@ -167,16 +120,20 @@ TEST_F(ClusterTest, DosOficinasNumeranSinHuecosMientrasUnNodoSaleYVuelve)
     while (intentados < kPorPuesto / 2)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     const QString parada = Cluster({"stop-nodo", "3"});
+    fuera = true;
     t1.join();
     t2.join();
-    const QString vuelta = Cluster({"start-nodo", "3", "3"});
+    const QString vuelta = Cluster({"start-nodo", "3", QString::number(kNodos)});
     ASSERT_TRUE(parada.isEmpty()) << parada.toStdString();
     ASSERT_TRUE(vuelta.isEmpty()) << vuelta.toStdString();
 
     EXPECT_EQ(fallas1, QStringList());
     EXPECT_EQ(fallas2, QStringList());
-    std::cout << "[ cluster  ] unidades vueltas a ejecutar: nodo 1 " << p1->UnidadesReintentadas()
-              << ", nodo 2 " << p2->UnidadesReintentadas() << std::endl;
+    for (const auto &[nodo, p] : {std::pair{1, p1.get()}, std::pair{2, p2.get()}})
+        std::cout << "[ cluster  ] nodo " << nodo << ": " << p->Reintentos().unidades
+                  << " unidades vueltas a ejecutar, " << p->Reintentos().reintentos
+                  << " intentos de más, hasta " << p->Reintentos().maxIntentos
+                  << " intentos una sola" << std::endl;
 
     auto c3 = Conexion(3);
     // Numbers 1–500 of the type, letter and branch, none repeated.
@@ -194,4 +151,33 @@ TEST_F(ClusterTest, DosOficinasNumeranSinHuecosMientrasUnNodoSaleYVuelve)
         EXPECT_EQ(Huella(*c2, tabla), h1);
         EXPECT_EQ(Huella(*c3, tabla), h1);
     }
+}
+
+TEST_F(ClusterTest, CadaOficinaNumeraConSuCodigoDeLugar)
+{
+    // The first two offices' servers have codes of their own; the third keeps the association's.
+    auto c1 = Conexion(1);
+    c1->Ejecutar("insert into lugares_nodo (nodo, idlugar) values ('nodo1', '011'), "
+                 "('nodo2', '022')");
+    struct Caso
+    {
+        int nodo;
+        QString lugar;
+    };
+    for (const Caso &c : {Caso{1, "011"}, Caso{2, "022"}, Caso{3, "001"}}) {
+        SCOPED_TRACE(c.nodo);
+        auto conexion = Conexion(c.nodo);
+        auto p = Puesto(conexion);
+        EXPECT_TRUE(p->EsCluster());
+        EXPECT_EQ(p->IdLugar(), c.lugar);
+        QString comprobante;
+        p->EjecutarEnTransaccion([&] { comprobante = Recibo(*p); });
+        EXPECT_EQ(comprobante.left(3), c.lugar);
+        // Every office reads the voucher the other made, with its code.
+        auto otro = Conexion(c.nodo % kNodos + 1);
+        EXPECT_EQ(otro->ConsultarValor("select count(*) from comprobantes where id_comprob='" +
+                                       comprobante + "'"),
+                  "1");
+    }
+    c1->Ejecutar("delete from lugares_nodo");
 }
