@@ -27,7 +27,7 @@ namespace {
 QString PuertoCluster()
 {
     const QString propio = qEnvironmentVariable("ORBELIA_CLUSTER_PORT");
-    return propio.isEmpty() ? QString::number(20000 + 40 * (BaseDePrueba::Puerto().toInt() % 1000))
+    return propio.isEmpty() ? QString::number(10000 + 40 * (BaseDePrueba::Puerto().toInt() % 500))
                             : propio;
 }
 

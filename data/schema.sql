@@ -202,6 +202,8 @@ CREATE TABLE bajas_comprobantes (
   equipo varchar(100) DEFAULT NULL,
   id_usuario_baja varchar(12) DEFAULT NULL,
   ts_baja datetime DEFAULT NULL,
+  fila bigint unsigned NOT NULL AUTO_INCREMENT INVISIBLE,
+  PRIMARY KEY (fila),
   KEY ix_bajas_comprobantes_id (id_comprob),
   KEY ix_bajas_comprobantes_origen (id_comprob_origen)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
@@ -227,6 +229,8 @@ CREATE TABLE asientos (
   observaciones varchar(255) DEFAULT NULL,
   depurado tinyint NOT NULL DEFAULT 0,
   id_depuracion int DEFAULT NULL,
+  fila bigint unsigned NOT NULL AUTO_INCREMENT INVISIBLE,
+  PRIMARY KEY (fila),
   KEY ix_asientos_origen (comprob_origen, nro_pase),
   KEY ix_asientos_item (apl_comprob, apl_cuota, sec_aplicacion),
   KEY ix_asientos_derivado (comprob_derivado, cuota),
@@ -454,6 +458,8 @@ CREATE TABLE cambios_sueldos (
   id_analitica varchar(12) DEFAULT NULL,
   sueldo_anterior decimal(12,2) DEFAULT NULL,
   nuevo_sueldo decimal(12,2) DEFAULT NULL,
+  fila bigint unsigned NOT NULL AUTO_INCREMENT INVISIBLE,
+  PRIMARY KEY (fila),
   KEY ix_cambios_sueldos (periodo, id_tipo_analitica, id_analitica),
   KEY ix_cambios_sueldos_socio (id_socio)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
@@ -673,6 +679,8 @@ CREATE TABLE planes_socio (
   suspendido tinyint DEFAULT 0,
   reemplazado tinyint DEFAULT 0,
   id_comprob_ant varchar(12) DEFAULT NULL,
+  fila bigint unsigned NOT NULL AUTO_INCREMENT INVISIBLE,
+  PRIMARY KEY (fila),
   KEY ix_planes_socio_socio (id_socio, id_plan),
   KEY ix_planes_socio_plan (id_plan),
   KEY ix_planes_socio_comprob (id_comprob)
@@ -684,6 +692,8 @@ CREATE TABLE planes_periodo (
   periodo char(6) NOT NULL,
   id_comprob varchar(12) DEFAULT NULL,
   importe decimal(12,2) DEFAULT NULL,
+  fila bigint unsigned NOT NULL AUTO_INCREMENT INVISIBLE,
+  PRIMARY KEY (fila),
   KEY ix_planes_periodo (id_plan, periodo, id_socio),
   KEY ix_planes_periodo_socio (id_socio, periodo)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
@@ -696,6 +706,8 @@ CREATE TABLE novedades_prestaciones (
   importe_inicial decimal(12,2) DEFAULT NULL,
   fecha_inicio date DEFAULT NULL,
   id_comprob_envio varchar(12) DEFAULT NULL,
+  fila bigint unsigned NOT NULL AUTO_INCREMENT INVISIBLE,
+  PRIMARY KEY (fila),
   KEY ix_novedades_socio (id_socio, id_plan),
   KEY ix_novedades_envio (id_comprob_envio)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
@@ -728,6 +740,8 @@ CREATE TABLE ordenes_cobranza_generadas (
   id_analitica varchar(12) DEFAULT NULL,
   id_dependencia varchar(8) DEFAULT NULL,
   anulada tinyint NOT NULL DEFAULT 0,
+  fila bigint unsigned NOT NULL AUTO_INCREMENT INVISIBLE,
+  PRIMARY KEY (fila),
   KEY ix_ordenes_generadas_comprob (id_comprob),
   KEY ix_ordenes_generadas_canal (periodo, id_tipo_analitica, id_analitica, id_dependencia)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
@@ -739,6 +753,8 @@ CREATE TABLE altas_debitos (
   id_comprob varchar(12) DEFAULT NULL,
   valida tinyint NOT NULL DEFAULT 1,
   extra varchar(50) DEFAULT NULL,
+  fila bigint unsigned NOT NULL AUTO_INCREMENT INVISIBLE,
+  PRIMARY KEY (fila),
   KEY ix_altas_debitos_socio (id_tipo_analitica, id_socio, id_analitica),
   KEY ix_altas_debitos_comprob (id_comprob)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
@@ -750,6 +766,8 @@ CREATE TABLE importes_cobranzas (
   total_cobrado decimal(12,2) NOT NULL DEFAULT 0.00,
   minimo_rechazado decimal(12,2) NOT NULL DEFAULT 0.00,
   total_revertido decimal(12,2) NOT NULL DEFAULT 0.00,
+  fila bigint unsigned NOT NULL AUTO_INCREMENT INVISIBLE,
+  PRIMARY KEY (fila),
   KEY ix_importes_cobranzas (periodo, id_socio),
   KEY ix_importes_cobranzas_socio (id_socio)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
@@ -899,4 +917,5 @@ INSERT INTO versiones (version, script) VALUES
   (7, '0007-tipos-analitica-singular.sql'),
   (8, '0008-formas-derivado-nulo.sql'),
   (9, '0009-cluster.sql'),
-  (10, '0010-lugares-nodo.sql');
+  (10, '0010-lugares-nodo.sql'),
+  (11, '0011-claves-primarias.sql');

@@ -24,8 +24,7 @@ QString PuertoBase()
         const QString propio = qEnvironmentVariable("ORBELIA_CLUSTER_PORT");
         if (!propio.isEmpty())
             return propio;
-        return QString::number(
-            20020 + 40 * (qEnvironmentVariable("ORBELIA_DB_PORT", "3316").toInt() % 1000));
+        return QString::number(10020 + 40 * (PuertoServidorPropio().toInt() % 500));
     }();
     return base;
 }
@@ -44,7 +43,7 @@ public:
     {
         if (!HayGalera())
             return;
-        PuertoBase(); // fixed before the private server's port is replaced below
+        PuertoBase(); // both ports fixed before the private server's is replaced below
         // Nodes left by a run that did not end are removed first.
         Cluster({"stop"});
         QDir(Carpeta()).removeRecursively();
