@@ -175,7 +175,7 @@ void TNucleo::EjecutarEnTransaccion(const std::function<void()> &trabajo)
             const bool agotado = m_fallaPorEspera
                                      ? intento >= kIntentosTrasEspera
                                      : intento >= kIntentosUnidad ||
-                                           Reloj::now() - inicio + pausa > kPlazoReintentos;
+                                           Reloj::now() - inicio + pausa > m_plazoReintentos;
             if (!m_reintentarUnidad || agotado) {
                 m_reintentos.maxIntentos = std::max(m_reintentos.maxIntentos, intento);
                 throw;

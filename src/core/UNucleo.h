@@ -177,6 +177,9 @@ public:
         int maxIntentos = 0; // most tries one unit needed (its failed ones included)
     };
     const TReintentos &Reintentos() const { return m_reintentos; }
+    // The time bound of this object's deadlock retries (kPlazoReintentos unless told): a batch
+    // that nobody waits for may keep trying longer.
+    void AsignarPlazoReintentos(std::chrono::milliseconds plazo) { m_plazoReintentos = plazo; }
     // Open transaction guards of this object (0: none).
     int NivelTransaccion() const { return m_nivelTransaccion; }
 
@@ -346,6 +349,7 @@ protected:
     bool m_reintentarUnidad = false;
     bool m_fallaPorEspera = false;
     TReintentos m_reintentos;
+    std::chrono::milliseconds m_plazoReintentos = kPlazoReintentos;
     TSessionBase *m_sesion = nullptr;
     TCache m_cache;
     TCache m_cacheSecuencias;
