@@ -81,7 +81,16 @@ CREATE TABLE latidos (
 
 CREATE TABLE configuracion (
   idlugar char(3) NOT NULL,
-  ultimouser varchar(20) DEFAULT NULL
+  ultimouser varchar(20) DEFAULT NULL,
+  PRIMARY KEY (idlugar)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+-- El código de lugar del servidor de cada oficina de un cluster, por su nombre de nodo
+-- (wsrep_node_name).
+CREATE TABLE lugares_nodo (
+  nodo varchar(64) NOT NULL,
+  idlugar char(3) NOT NULL,
+  PRIMARY KEY (nodo)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
 CREATE TABLE definiciones (
@@ -97,30 +106,30 @@ CREATE TABLE definiciones (
 -- No transaccionales: tomar un número no bloquea a los demás puestos (un número puede saltearse
 -- después de una transacción deshecha; los números de comprobante no, tienen su contador).
 
-CREATE SEQUENCE seq_id_comprobante START WITH 1 MINVALUE 1 NOCYCLE ENGINE=InnoDB;
-CREATE SEQUENCE seq_id_cuenta_contable START WITH 1 MINVALUE 1 NOCYCLE ENGINE=InnoDB;
-CREATE SEQUENCE seq_id_pais START WITH 1 MINVALUE 1 NOCYCLE ENGINE=InnoDB;
-CREATE SEQUENCE seq_id_provincia START WITH 1 MINVALUE 1 NOCYCLE ENGINE=InnoDB;
-CREATE SEQUENCE seq_id_localidad START WITH 1 MINVALUE 1 NOCYCLE ENGINE=InnoDB;
-CREATE SEQUENCE seq_id_tipo_documento START WITH 1 MINVALUE 1 NOCYCLE ENGINE=InnoDB;
-CREATE SEQUENCE seq_id_conceptos_descuento START WITH 1 MINVALUE 1 NOCYCLE ENGINE=InnoDB;
-CREATE SEQUENCE seq_id_socios START WITH 1 MINVALUE 1 NOCYCLE ENGINE=InnoDB;
-CREATE SEQUENCE seq_id_motivos_alta START WITH 1 MINVALUE 1 NOCYCLE ENGINE=InnoDB;
-CREATE SEQUENCE seq_id_tipo_socio START WITH 1 MINVALUE 1 NOCYCLE ENGINE=InnoDB;
-CREATE SEQUENCE seq_id_formularios START WITH 1 MINVALUE 1 NOCYCLE ENGINE=InnoDB;
-CREATE SEQUENCE seq_id_tipo_empleado START WITH 1 MINVALUE 1 NOCYCLE ENGINE=InnoDB;
-CREATE SEQUENCE seq_id_bancos START WITH 1 MINVALUE 1 NOCYCLE ENGINE=InnoDB;
-CREATE SEQUENCE seq_id_dependen START WITH 1 MINVALUE 1 NOCYCLE ENGINE=InnoDB;
-CREATE SEQUENCE seq_id_proveedores START WITH 1 MINVALUE 1 NOCYCLE ENGINE=InnoDB;
-CREATE SEQUENCE seq_id_planes START WITH 1 MINVALUE 1 NOCYCLE ENGINE=InnoDB;
-CREATE SEQUENCE seq_id_usuarios START WITH 1 MINVALUE 1 NOCYCLE ENGINE=InnoDB;
-CREATE SEQUENCE seq_id_perfiles START WITH 1 MINVALUE 1 NOCYCLE ENGINE=InnoDB;
-CREATE SEQUENCE seq_id_formas_cobropago START WITH 1 MINVALUE 1 NOCYCLE ENGINE=InnoDB;
-CREATE SEQUENCE seq_id_chequeras START WITH 1 MINVALUE 1 NOCYCLE ENGINE=InnoDB;
-CREATE SEQUENCE seq_id_resultados_cobranza START WITH 1 MINVALUE 1 NOCYCLE ENGINE=InnoDB;
-CREATE SEQUENCE seq_id_reglas START WITH 1 MINVALUE 1 NOCYCLE ENGINE=InnoDB;
-CREATE SEQUENCE seq_id_juegos_reglas START WITH 1 MINVALUE 1 NOCYCLE ENGINE=InnoDB;
-CREATE SEQUENCE seq_id_estados_socios START WITH 1 MINVALUE 1 NOCYCLE ENGINE=InnoDB;
+CREATE SEQUENCE seq_id_comprobante START WITH 1 MINVALUE 1 INCREMENT BY 0 NOCYCLE ENGINE=InnoDB;
+CREATE SEQUENCE seq_id_cuenta_contable START WITH 1 MINVALUE 1 INCREMENT BY 0 NOCYCLE ENGINE=InnoDB;
+CREATE SEQUENCE seq_id_pais START WITH 1 MINVALUE 1 INCREMENT BY 0 NOCYCLE ENGINE=InnoDB;
+CREATE SEQUENCE seq_id_provincia START WITH 1 MINVALUE 1 INCREMENT BY 0 NOCYCLE ENGINE=InnoDB;
+CREATE SEQUENCE seq_id_localidad START WITH 1 MINVALUE 1 INCREMENT BY 0 NOCYCLE ENGINE=InnoDB;
+CREATE SEQUENCE seq_id_tipo_documento START WITH 1 MINVALUE 1 INCREMENT BY 0 NOCYCLE ENGINE=InnoDB;
+CREATE SEQUENCE seq_id_conceptos_descuento START WITH 1 MINVALUE 1 INCREMENT BY 0 NOCYCLE ENGINE=InnoDB;
+CREATE SEQUENCE seq_id_socios START WITH 1 MINVALUE 1 INCREMENT BY 0 NOCYCLE ENGINE=InnoDB;
+CREATE SEQUENCE seq_id_motivos_alta START WITH 1 MINVALUE 1 INCREMENT BY 0 NOCYCLE ENGINE=InnoDB;
+CREATE SEQUENCE seq_id_tipo_socio START WITH 1 MINVALUE 1 INCREMENT BY 0 NOCYCLE ENGINE=InnoDB;
+CREATE SEQUENCE seq_id_formularios START WITH 1 MINVALUE 1 INCREMENT BY 0 NOCYCLE ENGINE=InnoDB;
+CREATE SEQUENCE seq_id_tipo_empleado START WITH 1 MINVALUE 1 INCREMENT BY 0 NOCYCLE ENGINE=InnoDB;
+CREATE SEQUENCE seq_id_bancos START WITH 1 MINVALUE 1 INCREMENT BY 0 NOCYCLE ENGINE=InnoDB;
+CREATE SEQUENCE seq_id_dependen START WITH 1 MINVALUE 1 INCREMENT BY 0 NOCYCLE ENGINE=InnoDB;
+CREATE SEQUENCE seq_id_proveedores START WITH 1 MINVALUE 1 INCREMENT BY 0 NOCYCLE ENGINE=InnoDB;
+CREATE SEQUENCE seq_id_planes START WITH 1 MINVALUE 1 INCREMENT BY 0 NOCYCLE ENGINE=InnoDB;
+CREATE SEQUENCE seq_id_usuarios START WITH 1 MINVALUE 1 INCREMENT BY 0 NOCYCLE ENGINE=InnoDB;
+CREATE SEQUENCE seq_id_perfiles START WITH 1 MINVALUE 1 INCREMENT BY 0 NOCYCLE ENGINE=InnoDB;
+CREATE SEQUENCE seq_id_formas_cobropago START WITH 1 MINVALUE 1 INCREMENT BY 0 NOCYCLE ENGINE=InnoDB;
+CREATE SEQUENCE seq_id_chequeras START WITH 1 MINVALUE 1 INCREMENT BY 0 NOCYCLE ENGINE=InnoDB;
+CREATE SEQUENCE seq_id_resultados_cobranza START WITH 1 MINVALUE 1 INCREMENT BY 0 NOCYCLE ENGINE=InnoDB;
+CREATE SEQUENCE seq_id_reglas START WITH 1 MINVALUE 1 INCREMENT BY 0 NOCYCLE ENGINE=InnoDB;
+CREATE SEQUENCE seq_id_juegos_reglas START WITH 1 MINVALUE 1 INCREMENT BY 0 NOCYCLE ENGINE=InnoDB;
+CREATE SEQUENCE seq_id_estados_socios START WITH 1 MINVALUE 1 INCREMENT BY 0 NOCYCLE ENGINE=InnoDB;
 
 
 -- ---------------------------------------------------------------- comprobantes y asientos
@@ -193,6 +202,8 @@ CREATE TABLE bajas_comprobantes (
   equipo varchar(100) DEFAULT NULL,
   id_usuario_baja varchar(12) DEFAULT NULL,
   ts_baja datetime DEFAULT NULL,
+  fila bigint unsigned NOT NULL AUTO_INCREMENT INVISIBLE,
+  PRIMARY KEY (fila),
   KEY ix_bajas_comprobantes_id (id_comprob),
   KEY ix_bajas_comprobantes_origen (id_comprob_origen)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
@@ -218,6 +229,8 @@ CREATE TABLE asientos (
   observaciones varchar(255) DEFAULT NULL,
   depurado tinyint NOT NULL DEFAULT 0,
   id_depuracion int DEFAULT NULL,
+  fila bigint unsigned NOT NULL AUTO_INCREMENT INVISIBLE,
+  PRIMARY KEY (fila),
   KEY ix_asientos_origen (comprob_origen, nro_pase),
   KEY ix_asientos_item (apl_comprob, apl_cuota, sec_aplicacion),
   KEY ix_asientos_derivado (comprob_derivado, cuota),
@@ -445,6 +458,8 @@ CREATE TABLE cambios_sueldos (
   id_analitica varchar(12) DEFAULT NULL,
   sueldo_anterior decimal(12,2) DEFAULT NULL,
   nuevo_sueldo decimal(12,2) DEFAULT NULL,
+  fila bigint unsigned NOT NULL AUTO_INCREMENT INVISIBLE,
+  PRIMARY KEY (fila),
   KEY ix_cambios_sueldos (periodo, id_tipo_analitica, id_analitica),
   KEY ix_cambios_sueldos_socio (id_socio)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
@@ -664,6 +679,8 @@ CREATE TABLE planes_socio (
   suspendido tinyint DEFAULT 0,
   reemplazado tinyint DEFAULT 0,
   id_comprob_ant varchar(12) DEFAULT NULL,
+  fila bigint unsigned NOT NULL AUTO_INCREMENT INVISIBLE,
+  PRIMARY KEY (fila),
   KEY ix_planes_socio_socio (id_socio, id_plan),
   KEY ix_planes_socio_plan (id_plan),
   KEY ix_planes_socio_comprob (id_comprob)
@@ -675,6 +692,8 @@ CREATE TABLE planes_periodo (
   periodo char(6) NOT NULL,
   id_comprob varchar(12) DEFAULT NULL,
   importe decimal(12,2) DEFAULT NULL,
+  fila bigint unsigned NOT NULL AUTO_INCREMENT INVISIBLE,
+  PRIMARY KEY (fila),
   KEY ix_planes_periodo (id_plan, periodo, id_socio),
   KEY ix_planes_periodo_socio (id_socio, periodo)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
@@ -687,6 +706,8 @@ CREATE TABLE novedades_prestaciones (
   importe_inicial decimal(12,2) DEFAULT NULL,
   fecha_inicio date DEFAULT NULL,
   id_comprob_envio varchar(12) DEFAULT NULL,
+  fila bigint unsigned NOT NULL AUTO_INCREMENT INVISIBLE,
+  PRIMARY KEY (fila),
   KEY ix_novedades_socio (id_socio, id_plan),
   KEY ix_novedades_envio (id_comprob_envio)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
@@ -719,6 +740,8 @@ CREATE TABLE ordenes_cobranza_generadas (
   id_analitica varchar(12) DEFAULT NULL,
   id_dependencia varchar(8) DEFAULT NULL,
   anulada tinyint NOT NULL DEFAULT 0,
+  fila bigint unsigned NOT NULL AUTO_INCREMENT INVISIBLE,
+  PRIMARY KEY (fila),
   KEY ix_ordenes_generadas_comprob (id_comprob),
   KEY ix_ordenes_generadas_canal (periodo, id_tipo_analitica, id_analitica, id_dependencia)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
@@ -730,6 +753,8 @@ CREATE TABLE altas_debitos (
   id_comprob varchar(12) DEFAULT NULL,
   valida tinyint NOT NULL DEFAULT 1,
   extra varchar(50) DEFAULT NULL,
+  fila bigint unsigned NOT NULL AUTO_INCREMENT INVISIBLE,
+  PRIMARY KEY (fila),
   KEY ix_altas_debitos_socio (id_tipo_analitica, id_socio, id_analitica),
   KEY ix_altas_debitos_comprob (id_comprob)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
@@ -741,6 +766,8 @@ CREATE TABLE importes_cobranzas (
   total_cobrado decimal(12,2) NOT NULL DEFAULT 0.00,
   minimo_rechazado decimal(12,2) NOT NULL DEFAULT 0.00,
   total_revertido decimal(12,2) NOT NULL DEFAULT 0.00,
+  fila bigint unsigned NOT NULL AUTO_INCREMENT INVISIBLE,
+  PRIMARY KEY (fila),
   KEY ix_importes_cobranzas (periodo, id_socio),
   KEY ix_importes_cobranzas_socio (id_socio)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
@@ -889,4 +916,7 @@ INSERT INTO versiones (version, script) VALUES
   (6, '0006-planes-socio-anterior.sql'),
   (7, '0007-tipos-analitica-singular.sql'),
   (8, '0008-formas-derivado-nulo.sql'),
-  (9, '0009-definiciones-exportacion.sql');
+  (9, '0009-definiciones-exportacion.sql'),
+  (10, '0010-cluster.sql'),
+  (11, '0011-lugares-nodo.sql'),
+  (12, '0012-claves-primarias.sql');

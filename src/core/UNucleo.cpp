@@ -5,7 +5,9 @@
 #include "platform/UIni.h"
 
 #include <QDir>
+#include <QRandomGenerator>
 #include <QSet>
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -27,8 +29,10 @@ void TNucleo::FallaBD(const EBDAccessError &e)
 {
     // 1213: the server chose this transaction as a deadlock victim and rolled it back; 1205: a
     // lock wait timed out. Either way the unit can succeed when it runs again.
-    if (e.Codigo() == 1213 || e.Codigo() == 1205)
+    if (e.Codigo() == 1213 || e.Codigo() == 1205) {
         m_reintentarUnidad = true;
+        m_fallaPorEspera = e.Codigo() == 1205;
+    }
     ManejarErrorBD(e);
     throw ENucleoError(ConContexto(QStringLiteral("Error de Base de Datos"), e.Mensaje()));
 }
@@ -153,19 +157,37 @@ void TNucleo::EjecutarEnTransaccion(const std::function<void()> &trabajo)
         parte.Confirmar();
         return;
     }
+    using Reloj = std::chrono::steady_clock;
+    const Reloj::time_point inicio = Reloj::now();
+    auto pausa = kPausaInicial;
     for (int intento = 1;; ++intento) {
         m_reintentarUnidad = false;
+        m_fallaPorEspera = false;
         try {
             TTransaccion unidad(*this);
             trabajo();
             unidad.Confirmar();
+            if (intento > 1)
+                ++m_reintentos.unidades;
+            m_reintentos.maxIntentos = std::max(m_reintentos.maxIntentos, intento);
             return;
         } catch (const std::exception &) {
-            if (!m_reintentarUnidad || intento >= kIntentosUnidad)
+            const bool agotado = m_fallaPorEspera
+                                     ? intento >= kIntentosTrasEspera
+                                     : intento >= kIntentosUnidad ||
+                                           Reloj::now() - inicio + pausa > m_plazoReintentos;
+            if (!m_reintentarUnidad || agotado) {
+                m_reintentos.maxIntentos = std::max(m_reintentos.maxIntentos, intento);
                 throw;
+            }
         }
-        // A short, growing pause lets the other workstation finish first.
-        std::this_thread::sleep_for(std::chrono::milliseconds(15 * intento));
+        ++m_reintentos.reintentos;
+        // Between half the pause and the whole of it: the other office has finished its save
+        // by then, and two that failed together do not try again at the same moment.
+        const auto mitad = pausa.count() / 2;
+        std::this_thread::sleep_for(std::chrono::milliseconds(
+            mitad + QRandomGenerator::global()->bounded(static_cast<qint64>(mitad + 1))));
+        pausa = std::min(pausa * 2, kPausaMaxima);
     }
 }
 
@@ -303,8 +325,12 @@ QString TNucleo::Definicion(const QString &id, bool requerido)
 
 QString TNucleo::IdLugar()
 {
+    // In a cluster each office's server may have a code of its own; a server without one, and a
+    // single server, number with the association's.
     if (m_idLugar.isEmpty())
-        m_idLugar = ConsultarValor(QStringLiteral("select idlugar from configuracion"));
+        m_idLugar = ConsultarValor(QStringLiteral(
+            "select coalesce((select idlugar from lugares_nodo where nodo=@@wsrep_node_name and "
+            "@@wsrep_on=1), (select idlugar from configuracion limit 1))"));
     return m_idLugar;
 }
 
@@ -336,14 +362,48 @@ qint64 TNucleo::ProximoNumero(const QString &tipo, const QString &letra, const Q
     // colliding.
     try {
         EnviarAsientosPendientes();
-        const qint64 siguiente = m_bd->EjecutarYObtenerId(
-            QStringLiteral("insert into numeros_comprobantes (id_tipo_comprob,letra,nro_sucursal,"
-                           "prox_nro) values (%1,%2,%3,LAST_INSERT_ID(2)) on duplicate key "
-                           "update prox_nro=LAST_INSERT_ID(prox_nro+1)")
-                .arg(Q(tipo), Q(letra), Q(sucursal)));
+        // On a cluster the taken counter goes to every node at once, as a fragment of the
+        // transaction: from then on another office that numbers the same vouchers waits for this
+        // one to end, as on one server. Sent only at the commit, the counter would lose to an
+        // office that saves without pause every time, and the unit would run out of tries.
+        const bool fragmento = EnTransaccion() && EsCluster();
+        if (fragmento)
+            m_bd->Ejecutar(QStringLiteral("set session wsrep_trx_fragment_unit='statements', "
+                                          "wsrep_trx_fragment_size=1"));
+        qint64 siguiente = 0;
+        try {
+            siguiente = m_bd->EjecutarYObtenerId(
+                QStringLiteral("insert into numeros_comprobantes (id_tipo_comprob,letra,"
+                               "nro_sucursal,prox_nro) values (%1,%2,%3,LAST_INSERT_ID(2)) on "
+                               "duplicate key update prox_nro=LAST_INSERT_ID(prox_nro+1)")
+                    .arg(Q(tipo), Q(letra), Q(sucursal)));
+        } catch (const EBDAccessError &) {
+            if (fragmento)
+                TerminarFragmentos();
+            throw;
+        }
+        if (fragmento)
+            m_bd->Ejecutar(QStringLiteral("set session wsrep_trx_fragment_size=0"));
         return siguiente - 1;
     } catch (const EBDAccessError &e) {
         FallaBD(e);
+    }
+}
+
+bool TNucleo::EsCluster()
+{
+    if (!m_esCluster)
+        m_esCluster = m_bd->ConsultarValor(QStringLiteral("select @@wsrep_on")) == u"1";
+    return *m_esCluster;
+}
+
+void TNucleo::TerminarFragmentos() noexcept
+{
+    // The rest of a failed unit is not sent statement by statement; the connection may be gone,
+    // and the unit's own failure is the one to report.
+    try {
+        m_bd->Ejecutar(QStringLiteral("set session wsrep_trx_fragment_size=0"));
+    } catch (const std::exception &) {
     }
 }
 

@@ -15,9 +15,11 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <typeindex>
 
 ORBELIA_EXCEPCION(ENucleoError, Exception);
@@ -108,7 +110,12 @@ public:
     TNucleo(const TNucleo &) = delete;
     TNucleo &operator=(const TNucleo &) = delete;
 
-    void AsignarBD(PIBD bd) { m_bd = std::move(bd); }
+    void AsignarBD(PIBD bd)
+    {
+        m_bd = std::move(bd);
+        m_esCluster.reset();
+        m_idLugar.clear();
+    }
     const PIBD &BD() const { return m_bd; }
     void AsignarSesion(TSessionBase *sesion) { m_sesion = sesion; }
     TSessionBase *Sesion() const { return m_sesion; }
@@ -150,8 +157,29 @@ public:
     // deadlock or a lock wait, the whole unit is rolled back and run again, a few times, before
     // the failure is raised: the work must not change what a screen shows until it returns.
     void EjecutarEnTransaccion(const std::function<void()> &trabajo);
-    // Attempts of a unit before a deadlock or lock wait is reported.
-    static constexpr int kIntentosUnidad = 4;
+    // A deadlock is tried again while the unit has been failing for less than kPlazoReintentos
+    // and at most kIntentosUnidad times. On a cluster a deadlock is also what a commit gets when
+    // another node changed the same rows first: it comes at once, and an office that saves
+    // without pause can beat the same unit several times in a row, so the bound is mainly one of
+    // time. A lock wait has already waited its whole timeout: kIntentosTrasEspera tries.
+    static constexpr int kIntentosUnidad = 60;
+    static constexpr std::chrono::milliseconds kPlazoReintentos{20000};
+    static constexpr int kIntentosTrasEspera = 4;
+    // The pause before a new try doubles from kPausaInicial up to kPausaMaxima; a random part
+    // of it keeps two offices that failed together from trying again together.
+    static constexpr std::chrono::milliseconds kPausaInicial{10};
+    static constexpr std::chrono::milliseconds kPausaMaxima{320};
+    // What concurrent offices have cost this object so far.
+    struct TReintentos
+    {
+        int unidades = 0;    // units that needed more than one try
+        int reintentos = 0;  // tries after the first, all units together
+        int maxIntentos = 0; // most tries one unit needed (its failed ones included)
+    };
+    const TReintentos &Reintentos() const { return m_reintentos; }
+    // The time bound of this object's deadlock retries (kPlazoReintentos unless told): a batch
+    // that nobody waits for may keep trying longer.
+    void AsignarPlazoReintentos(std::chrono::milliseconds plazo) { m_plazoReintentos = plazo; }
     // Open transaction guards of this object (0: none).
     int NivelTransaccion() const { return m_nivelTransaccion; }
 
@@ -241,7 +269,11 @@ public:
     bool ExisteComprobante(const QString &tipo, const QString &letra, const QString &sucursal,
                            qint64 numero);
 
+    // The place code that starts this workstation's identifiers: its server's own in a cluster
+    // (lugares_nodo), the association's (configuracion) otherwise.
     QString IdLugar();
+    // Whether the server is a node of a Galera cluster (asked once per connection).
+    bool EsCluster();
     enum TipoId { Id3 = 0, Id5 = 1, Id9 = 2 };
     QString FormatearId(int tipo, qint64 numero);
     static QString ValorONulo(const QString &texto);
@@ -315,6 +347,9 @@ protected:
     int m_nivelTransaccion = 0;
     int m_puntosGuardado = 0;
     bool m_reintentarUnidad = false;
+    bool m_fallaPorEspera = false;
+    TReintentos m_reintentos;
+    std::chrono::milliseconds m_plazoReintentos = kPlazoReintentos;
     TSessionBase *m_sesion = nullptr;
     TCache m_cache;
     TCache m_cacheSecuencias;
@@ -325,6 +360,8 @@ protected:
     int m_agruparAsientos = 0;
     QStringList m_asientosPendientes; // value rows of lines not sent yet
     QString m_idLugar;
+    std::optional<bool> m_esCluster;
+    void TerminarFragmentos() noexcept;
     QString m_carpetaConfig;
     std::map<std::type_index, std::unique_ptr<IEstadoArea>> m_estados;
 

@@ -6,7 +6,7 @@
 #include "platform/Exception.h"
 
 // The number of the last script of data/actualizaciones/; raised with every schema change.
-constexpr int VERSION_ESQUEMA = 9;
+constexpr int VERSION_ESQUEMA = 12;
 
 ORBELIA_EXCEPCION(EVersionEsquema, Exception);
 

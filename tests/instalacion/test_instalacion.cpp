@@ -334,6 +334,18 @@ TEST_F(Instalacion, CadaSecuenciaTieneUnaFila)
             << f[0].toStdString();
 }
 
+// What a cluster of several offices replicates soundly: InnoDB tables with a primary key.
+TEST_F(Instalacion, CadaTablaEsInnoDBConClavePrimaria)
+{
+    EXPECT_EQ(con->Filas(QStringLiteral(
+                  "select t.table_name, t.engine from information_schema.tables t where "
+                  "t.table_schema=database() and t.table_type='BASE TABLE' and (t.engine<>'InnoDB' "
+                  "or not exists (select 1 from information_schema.table_constraints k where "
+                  "k.table_schema=t.table_schema and k.table_name=t.table_name and "
+                  "k.constraint_type='PRIMARY KEY')) order by 1")),
+              QList<QStringList>());
+}
+
 // ---- demo.sql: loads over the installation, ids and sequences agree, member keys are valid.
 
 bool CuilValido(const QString &c)
@@ -405,9 +417,9 @@ TEST(Demo, CargaSobreLaInstalacionConClavesValidasYSecuenciasAlDia)
                         {"forma_cobropago", "seq_id_formas_cobropago", "id_forma_cobropago", 3},
                         {"localidades", "seq_id_localidad", "id_localidad", 5}};
     for (const Seq &q : seqs) {
-        const int siguiente =
-            con.Filas(QStringLiteral("select next_not_cached_value from %1").arg(QLatin1String(q.secuencia)))[0][0]
-                .toInt();
+        const int siguiente = con.Filas(QStringLiteral("select next_not_cached_value from %1")
+                                            .arg(QLatin1String(q.secuencia)))[0][0]
+                                  .toInt();
         const QString id = QStringLiteral("001%1").arg(siguiente, q.digitos, 10, QLatin1Char('0'));
         EXPECT_EQ(con.Filas(QStringLiteral("select count(*) from %1 where %2='%3'")
                                 .arg(QLatin1String(q.tabla), QLatin1String(q.clave), id))[0][0],

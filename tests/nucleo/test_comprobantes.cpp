@@ -30,6 +30,13 @@ TEST_F(NucleoTest, IdentificadoresConElCodigoDeLugar)
     EXPECT_EQ(mutual->FormatearId(TNucleo::Id9, 42), "001000000042");
     EXPECT_EQ(mutual->FormatearId(TNucleo::Id5, 42), "00100042");
     EXPECT_EQ(mutual->FormatearId(TNucleo::Id3, 7), "001007");
+    // A single server is no office of a cluster: a code given to its node name changes nothing.
+    Ejecutar("insert into lugares_nodo (nodo, idlugar) values (@@wsrep_node_name, '777')");
+    std::shared_ptr<CBDAccess> conexion;
+    auto otro = OtroPuesto(conexion);
+    EXPECT_FALSE(otro->EsCluster());
+    EXPECT_EQ(otro->IdLugar(), "001");
+    Ejecutar("delete from lugares_nodo");
 }
 
 TEST_F(NucleoTest, SecuenciasConsecutivasYDesconocidas)

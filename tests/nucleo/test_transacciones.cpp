@@ -172,7 +172,7 @@ TEST_F(NucleoTest, UnBloqueoQueNoCedeSeInformaDespuesDeLosReintentos)
     } catch (const EMutualBloqueo &e) {
         EXPECT_TRUE(e.Mensaje().startsWith("Error de Base de Datos\n")) << e.Mensaje();
     }
-    EXPECT_EQ(intentos, TNucleo::kIntentosUnidad);
+    EXPECT_EQ(intentos, TNucleo::kIntentosTrasEspera);
     otro->AnularTransaccion();
     EXPECT_EQ(Valor1("select prox_nro from numeros_comprobantes where id_tipo_comprob='DLC'"), "0");
     // Other failures are not run again.
@@ -183,6 +183,45 @@ TEST_F(NucleoTest, UnBloqueoQueNoCedeSeInformaDespuesDeLosReintentos)
     }),
                  EMutualMySQLError);
     EXPECT_EQ(intentos, 1);
+}
+
+TEST_F(NucleoTest, UnBloqueoMutuoSeReintentaHastaElPlazoYSeCuenta)
+{
+    // What a commit gets on a cluster when another office changed the same rows first.
+    const QString bloqueo = "signal sqlstate '40001' set mysql_errno=1213, message_text='Deadlock "
+                            "found when trying to get lock; try restarting transaction'";
+    int intentos = 0;
+    mutual->EjecutarEnTransaccion([&] {
+        if (++intentos < 3)
+            mutual->Ejecutar(bloqueo);
+        mutual->Ejecutar("insert into numeros_comprobantes (id_tipo_comprob,letra,nro_sucursal,"
+                         "prox_nro) values ('DLD','X','0001',7)");
+    });
+    EXPECT_EQ(intentos, 3);
+    EXPECT_EQ(Valor1("select count(*) from numeros_comprobantes where id_tipo_comprob='DLD'"), "1");
+    EXPECT_EQ(mutual->Reintentos().unidades, 1);
+    EXPECT_EQ(mutual->Reintentos().reintentos, 2);
+    EXPECT_EQ(mutual->Reintentos().maxIntentos, 3);
+
+    // One that never gets through is reported once its time is up, with nothing written.
+    mutual->AsignarPlazoReintentos(std::chrono::milliseconds(300));
+    intentos = 0;
+    try {
+        mutual->EjecutarEnTransaccion([&] {
+            ++intentos;
+            mutual->Ejecutar("update numeros_comprobantes set prox_nro=prox_nro+1 where "
+                             "id_tipo_comprob='DLD'");
+            mutual->Ejecutar(bloqueo);
+        });
+        ADD_FAILURE();
+    } catch (const EMutualBloqueo &e) {
+        EXPECT_TRUE(e.Mensaje().startsWith("Error de Base de Datos\n")) << e.Mensaje();
+    }
+    EXPECT_GT(intentos, 1);
+    EXPECT_LT(intentos, TNucleo::kIntentosUnidad);
+    EXPECT_EQ(mutual->Reintentos().maxIntentos, intentos);
+    EXPECT_EQ(mutual->Reintentos().unidades, 1);
+    EXPECT_EQ(Valor1("select prox_nro from numeros_comprobantes where id_tipo_comprob='DLD'"), "7");
 }
 
 TEST_F(NucleoTest, UnaUnidadDeshechaNoDejaSecuenciasDeAplicacion)
