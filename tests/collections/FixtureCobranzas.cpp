@@ -1,12 +1,12 @@
 #include "FixtureCobranzas.h"
 
+#include "common/LectorPlanilla.h"
+
 #include "platform/UIni.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
-#include <QXmlStreamReader>
 
 int CobranzasTest::s_siguiente = 0;
 
@@ -265,32 +265,8 @@ QByteArray CobranzasTest::RespuestaCredicoop(const QByteArray &enviado,
 
 QMap<QString, QString> CobranzasTest::CeldasXlsx(const QString &ruta)
 {
-    auto leer = [&](const QString &parte) {
-        QProcess p;
-        p.start("unzip", {"-p", ruta, parte});
-        p.waitForFinished(60000);
-        return p.readAllStandardOutput();
-    };
-    QStringList compartidos;
-    {
-        QXmlStreamReader x(leer("xl/sharedStrings.xml"));
-        while (!x.atEnd())
-            if (x.readNext() == QXmlStreamReader::StartElement && x.name() == u"t")
-                compartidos << x.readElementText();
-    }
     QMap<QString, QString> celdas;
-    QXmlStreamReader x(leer("xl/worksheets/sheet1.xml"));
-    QString ref, tipo;
-    while (!x.atEnd()) {
-        if (x.readNext() != QXmlStreamReader::StartElement)
-            continue;
-        if (x.name() == u"c") {
-            ref = x.attributes().value("r").toString();
-            tipo = x.attributes().value("t").toString();
-        } else if (x.name() == u"v" || x.name() == u"t") {
-            const QString v = x.readElementText();
-            celdas[ref] = tipo == "s" ? compartidos.value(v.toInt()) : v;
-        }
-    }
+    for (const auto &[ref, celda] : LeerHoja(ruta))
+        celdas[ref] = celda.valor;
     return celdas;
 }

@@ -2,7 +2,7 @@
 // the period per member, the CUIL and CBU texts, the problem-rows-only filter, the workbook a
 // program without screens writes, and the refusals that leave no file.
 #include "FixtureSaldos.h"
-#include "LectorPlanilla.h"
+#include "common/LectorPlanilla.h"
 
 #include "data/uSQL.h"
 #include "members/UValidadores.h"

@@ -2,7 +2,7 @@
 // validity rule and the ignored notes), the items of gathered and non-gathered voucher types,
 // the month separators, and the workbook.
 #include "FixtureSaldos.h"
-#include "LectorPlanilla.h"
+#include "common/LectorPlanilla.h"
 
 #include "platform/UIni.h"
 #include "reports/UReporteEvolucionDeuda.h"

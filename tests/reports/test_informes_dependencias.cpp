@@ -2,7 +2,7 @@
 // activity workbook, the discounted benefits, and the two employers' export files (their
 // layout as pure functions, and what the month's rows put in them).
 #include "FixtureSaldos.h"
-#include "LectorPlanilla.h"
+#include "common/LectorPlanilla.h"
 
 #include "reports/UInformesDependencias.h"
 

@@ -2,7 +2,7 @@
 // platform: the period checks, the worker and its message window, the files they write, and
 // the six options opening from their categories for a profile that enables them.
 #include "FixtureSaldos.h"
-#include "LectorPlanilla.h"
+#include "common/LectorPlanilla.h"
 #include "common/Pantallas.h"
 
 #include "core/uPeriodo.h"

@@ -1,12 +1,10 @@
-#include "LectorPlanilla.h"
+#include "common/LectorPlanilla.h"
 
 #include <QProcess>
 #include <QXmlStreamReader>
 #include <vector>
 
-namespace {
-
-QByteArray Parte(const QString &xlsx, const QString &parte)
+QByteArray ParteDePlanilla(const QString &xlsx, const QString &parte)
 {
     QProcess p;
     p.start("unzip", {"-p", xlsx, parte});
@@ -14,14 +12,12 @@ QByteArray Parte(const QString &xlsx, const QString &parte)
     return p.readAllStandardOutput();
 }
 
-} // namespace
-
 // The cells of a sheet (1-based index in the workbook), by reference ("A1").
 std::map<QString, TCeldaLeida> LeerHoja(const QString &xlsx, int hoja)
 {
     // Shared strings (the default mode) and inline strings (rows in order) are both read.
     QStringList compartidas;
-    QXmlStreamReader ss(Parte(xlsx, "xl/sharedStrings.xml"));
+    QXmlStreamReader ss(ParteDePlanilla(xlsx, "xl/sharedStrings.xml"));
     while (!ss.atEnd())
         if (ss.readNext() == QXmlStreamReader::StartElement && ss.name() == QLatin1String("t"))
             compartidas << ss.readElementText();
@@ -34,7 +30,7 @@ std::map<QString, TCeldaLeida> LeerHoja(const QString &xlsx, int hoja)
     std::vector<TFuenteLeida> fuentes;
     std::map<int, QString> codigos;
     std::vector<std::pair<int, int>> xfs; // font, numFmt
-    QXmlStreamReader st(Parte(xlsx, "xl/styles.xml"));
+    QXmlStreamReader st(ParteDePlanilla(xlsx, "xl/styles.xml"));
     QString seccion;
     while (!st.atEnd()) {
         if (st.readNext() != QXmlStreamReader::StartElement)
@@ -58,7 +54,7 @@ std::map<QString, TCeldaLeida> LeerHoja(const QString &xlsx, int hoja)
     }
 
     std::map<QString, TCeldaLeida> celdas;
-    QXmlStreamReader x(Parte(xlsx, QString("xl/worksheets/sheet%1.xml").arg(hoja)));
+    QXmlStreamReader x(ParteDePlanilla(xlsx, QString("xl/worksheets/sheet%1.xml").arg(hoja)));
     QString ref;
     while (!x.atEnd()) {
         if (x.readNext() != QXmlStreamReader::StartElement)
