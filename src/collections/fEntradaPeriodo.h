@@ -3,11 +3,13 @@
 // same key would also press the screen's default button: a period refused with its message
 // would be followed by a listing of the previous one that nobody asked for.
 
+#include "core/uFunciones.h"
 #include "ui/UEditPeriodo.h"
 
 #include <QEvent>
 #include <QKeyEvent>
 #include <QObject>
+#include <QWidget>
 
 class TEnterLeePeriodo : public QObject
 {
@@ -31,4 +33,16 @@ protected:
 inline void EnterSoloLeePeriodo(TEditPeriodo *campo)
 {
     campo->installEventFilter(new TEnterLeePeriodo(campo));
+}
+
+// The period field of a listing screen: Enter only reads it, and a text that is no month is
+// refused with its reason under the window's caption while the last period comes back.
+inline void PrepararCampoPeriodo(TEditPeriodo *campo, QWidget *ventana)
+{
+    EnterSoloLeePeriodo(campo);
+    QObject::connect(campo, &TEditPeriodo::PeriodoInvalido, ventana,
+                     [campo, ventana](const QString &, const QString &motivo) {
+                         MensajeError(motivo, ventana->windowTitle());
+                         campo->Restaurar();
+                     });
 }

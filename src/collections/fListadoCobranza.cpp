@@ -83,13 +83,7 @@ TfrmListadoCobranza::TfrmListadoCobranza(QWidget *padre) : TNewForm(padre)
             &TfrmListadoCobranza::ActualizarAcciones);
     connect(txtPeriodo, &TEditPeriodo::PeriodoCambiado, this,
             &TfrmListadoCobranza::ActualizarAcciones);
-    EnterSoloLeePeriodo(txtPeriodo);
-    // A text that is no month is refused with its reason and the last period comes back.
-    connect(txtPeriodo, &TEditPeriodo::PeriodoInvalido, this,
-            [this](const QString &, const QString &motivo) {
-                MensajeError(motivo, windowTitle());
-                txtPeriodo->Restaurar();
-            });
+    PrepararCampoPeriodo(txtPeriodo, this);
     connect(btnGenerar, &QPushButton::clicked, this, &TfrmListadoCobranza::Generar);
     connect(salir, &QPushButton::clicked, this, &QDialog::close);
     ActualizarAcciones();

@@ -64,13 +64,7 @@ TfrmListadoCobranzaCuotas::TfrmListadoCobranzaCuotas(QWidget *padre) : TNewForm(
             &TfrmListadoCobranzaCuotas::ActualizarAcciones);
     connect(txtPeriodo, &TEditPeriodo::PeriodoCambiado, this,
             &TfrmListadoCobranzaCuotas::ActualizarAcciones);
-    EnterSoloLeePeriodo(txtPeriodo);
-    // A text that is no month is refused with its reason and the last period comes back.
-    connect(txtPeriodo, &TEditPeriodo::PeriodoInvalido, this,
-            [this](const QString &, const QString &motivo) {
-                MensajeError(motivo, windowTitle());
-                txtPeriodo->Restaurar();
-            });
+    PrepararCampoPeriodo(txtPeriodo, this);
     connect(btnGenerar, &QPushButton::clicked, this, &TfrmListadoCobranzaCuotas::Generar);
     connect(salir, &QPushButton::clicked, this, &QDialog::close);
     ActualizarAcciones();

@@ -50,15 +50,8 @@ TfrmListadoRechazos::TfrmListadoRechazos(QWidget *padre) : TNewForm(padre)
             &TfrmListadoRechazos::ActualizarAcciones);
     for (TEditPeriodo *p : {txtPeriodo1, txtPeriodo2})
         connect(p, &TEditPeriodo::PeriodoCambiado, this, &TfrmListadoRechazos::ActualizarAcciones);
-    EnterSoloLeePeriodo(txtPeriodo1);
-    EnterSoloLeePeriodo(txtPeriodo2);
-    // A text that is no month is refused with its reason and the last period comes back.
-    for (TEditPeriodo *p : {txtPeriodo1, txtPeriodo2})
-        connect(p, &TEditPeriodo::PeriodoInvalido, this,
-                [this, p](const QString &, const QString &motivo) {
-                    MensajeError(motivo, windowTitle());
-                    p->Restaurar();
-                });
+    PrepararCampoPeriodo(txtPeriodo1, this);
+    PrepararCampoPeriodo(txtPeriodo2, this);
     connect(btnGenerar, &QPushButton::clicked, this, &TfrmListadoRechazos::Generar);
     connect(salir, &QPushButton::clicked, this, &QDialog::close);
     ActualizarAcciones();

@@ -52,13 +52,7 @@ TfrmTotalesRegistros::TfrmTotalesRegistros(QWidget *padre) : TNewForm(padre)
     });
     // The figures shown are those of the bank and period they were counted for.
     connect(txtPeriodo, &TEditPeriodo::PeriodoCambiado, this, &TfrmTotalesRegistros::Limpiar);
-    EnterSoloLeePeriodo(txtPeriodo);
-    // A text that is no month is refused with its reason and the last period comes back.
-    connect(txtPeriodo, &TEditPeriodo::PeriodoInvalido, this,
-            [this](const QString &, const QString &motivo) {
-                MensajeError(motivo, windowTitle());
-                txtPeriodo->Restaurar();
-            });
+    PrepararCampoPeriodo(txtPeriodo, this);
     connect(btnCalcular, &QPushButton::clicked, this, &TfrmTotalesRegistros::Calcular);
     connect(salir, &QPushButton::clicked, this, &QDialog::close);
     ActualizarAcciones();
