@@ -5,6 +5,7 @@
 // orbelia_bench_cierre (10 000 generated members with loan debts) is made by bench/generar-datos
 // the first time and kept; every round moves the members it uses to a new employer and undoes
 // its closing at the end, so the program can run again on the same base.
+#include "ComunBench.h"
 #include "collections/UCierreCobranza.h"
 #include "collections/UServicioCierres.h"
 #include "common/BaseDePrueba.h"
@@ -27,18 +28,10 @@ namespace {
 
 const QString kBase = QStringLiteral("orbelia_bench_cierre");
 
-std::shared_ptr<CBDAccess> Conectar(const QString &base)
-{
-    auto bd = std::make_shared<CBDAccess>();
-    bd->Conectar(
-        ArmarCadenaConexion(base, "orbelia", BaseDePrueba::Servidor(), BaseDePrueba::Puerto()));
-    return bd;
-}
-
 void Asegurar(int socios)
 {
     auto bd = Conectar(QString());
-    if (!bd->ConsultarValor("show databases like '" + kBase + "'").isEmpty())
+    if (BaseVigente(*bd, kBase))
         return;
     QProcess p;
     p.setProcessChannelMode(QProcess::ForwardedChannels);
@@ -46,17 +39,6 @@ void Asegurar(int socios)
             {"--base", kBase, "--puerto", BaseDePrueba::Puerto(), "--socios",
              QString::number(socios), "--nuevo"});
     p.waitForFinished(-1);
-}
-
-double Segundos(const QElapsedTimer &t)
-{
-    return double(t.nsecsElapsed()) / 1e9;
-}
-
-qint64 Sentencias(CBDAccess &bd)
-{
-    auto r = bd.Consultar("show session status like 'Questions'");
-    return r ? r->Valor("Value").toLongLong() : 0;
 }
 
 struct Medida
@@ -148,17 +130,10 @@ int main(int argc, char **argv)
     constexpr int kRondas = 2;
     Asegurar(10000);
 
-    QTemporaryDir carpeta;
-    TIniFile(QDir(carpeta.path()).filePath("ORBELIA.INI"))
-        .WriteString("Contabilidad", "Sucursal", "0001");
-    TSessionBase sesion;
-    sesion.AsignarUsuario("001001", "ADMIN", 99, 0);
-    sesion.AsignarIdentificadorEquipo("bench");
-    auto bd = Conectar(kBase);
-    TMutualMySQL m;
-    m.AsignarBD(bd);
-    m.AsignarSesion(&sesion);
-    m.AsignarCarpetaConfiguracion(carpeta.path());
+    TPuestoBench puesto(kBase);
+    QTemporaryDir &carpeta = puesto.carpeta;
+    auto bd = puesto.bd;
+    TMutualMySQL &m = puesto.m;
 
     QList<Medida> medidas;
     Ronda(m, *bd, 200); // warms the server up

@@ -9,6 +9,7 @@
 // one employer. The month's instalments are then collected by one collection voucher: seven in
 // eight in full, one in sixteen by half, the rest not at all; the collection closing carries
 // away what was left of them, as it does with every open item.
+#include "ComunBench.h"
 #include "collections/UListadosCobranza.h"
 #include "collections/UServicioListadosCobranza.h"
 #include "common/BaseDePrueba.h"
@@ -35,14 +36,6 @@ const QString kBase = QStringLiteral("orbelia_bench_cuotas");
 const QString kDependencia = QStringLiteral("00100099");
 const QString kPlan = QStringLiteral("001001");
 constexpr int kSocios = 10000;
-
-std::shared_ptr<CBDAccess> Conectar(const QString &base)
-{
-    auto bd = std::make_shared<CBDAccess>();
-    bd->Conectar(
-        ArmarCadenaConexion(base, "orbelia", BaseDePrueba::Servidor(), BaseDePrueba::Puerto()));
-    return bd;
-}
 
 void Generar()
 {
@@ -115,11 +108,6 @@ void Preparar(TMutualMySQL &m, const QString &periodo)
                "x.n mod 16 >= 14");
     });
     m.Ejecutar("analyze table asientos, comprobantes, socios");
-}
-
-double Segundos(const QElapsedTimer &t)
-{
-    return double(t.nsecsElapsed()) / 1e9;
 }
 
 double PicoProceso() // resident set's peak, MiB

@@ -7,6 +7,7 @@
 // each with a loan of nine instalments, a few seconds): on a kept base every run would post on
 // top of the last ones, in the same month, and the figures would depend on how often the
 // benchmark ran before. Every round of a run works with a new bank.
+#include "ComunBench.h"
 #include "collections/UProcesadorCobranzaBancoGalicia.h"
 #include "common/BaseDePrueba.h"
 #include "core/UMutualMySQL.h"
@@ -28,14 +29,6 @@ namespace {
 
 const QString kBase = QStringLiteral("orbelia_bench_cobranzas");
 
-std::shared_ptr<CBDAccess> Conectar(const QString &base)
-{
-    auto bd = std::make_shared<CBDAccess>();
-    bd->Conectar(
-        ArmarCadenaConexion(base, "orbelia", BaseDePrueba::Servidor(), BaseDePrueba::Puerto()));
-    return bd;
-}
-
 void Generar(int socios)
 {
     QProcess p;
@@ -44,11 +37,6 @@ void Generar(int socios)
             {"--base", kBase, "--puerto", BaseDePrueba::Puerto(), "--socios",
              QString::number(socios), "--nuevo"});
     p.waitForFinished(-1);
-}
-
-double Segundos(const QElapsedTimer &t)
-{
-    return double(t.nsecsElapsed()) / 1e9;
 }
 
 struct Medida
@@ -227,17 +215,10 @@ int main(int argc, char **argv)
     constexpr int kRondas = 3;
     Generar(10000);
 
-    QTemporaryDir carpeta;
-    TIniFile(QDir(carpeta.path()).filePath("ORBELIA.INI"))
-        .WriteString("Contabilidad", "Sucursal", "0001");
-    TSessionBase sesion;
-    sesion.AsignarUsuario("001001", "ADMIN", 99, 0);
-    sesion.AsignarIdentificadorEquipo("bench");
-    auto bd = Conectar(kBase);
-    TMutualMySQL m;
-    m.AsignarBD(bd);
-    m.AsignarSesion(&sesion);
-    m.AsignarCarpetaConfiguracion(carpeta.path());
+    TPuestoBench puesto(kBase);
+    QTemporaryDir &carpeta = puesto.carpeta;
+    auto bd = puesto.bd;
+    TMutualMySQL &m = puesto.m;
 
     QList<Medida> medidas;
     int ronda = 0;

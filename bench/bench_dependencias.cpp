@@ -5,6 +5,7 @@
 // orbelia_bench_dependencias (10 000 generated members with CUIL and document) is made by
 // bench/generar-datos the first time and kept; every round moves the members it uses to a new
 // employer, so the program can run again on the same base.
+#include "ComunBench.h"
 #include "collections/UProcesadorCobranzaGobiernoCiudad.h"
 #include "common/BaseDePrueba.h"
 #include "core/UMutualMySQL.h"
@@ -50,18 +51,10 @@ public:
     }
 };
 
-std::shared_ptr<CBDAccess> Conectar(const QString &base)
-{
-    auto bd = std::make_shared<CBDAccess>();
-    bd->Conectar(
-        ArmarCadenaConexion(base, "orbelia", BaseDePrueba::Servidor(), BaseDePrueba::Puerto()));
-    return bd;
-}
-
 void Asegurar(int socios)
 {
     auto bd = Conectar(QString());
-    if (!bd->ConsultarValor("show databases like '" + kBase + "'").isEmpty())
+    if (BaseVigente(*bd, kBase))
         return;
     QProcess p;
     p.setProcessChannelMode(QProcess::ForwardedChannels);
@@ -69,11 +62,6 @@ void Asegurar(int socios)
             {"--base", kBase, "--puerto", BaseDePrueba::Puerto(), "--socios",
              QString::number(socios), "--nuevo"});
     p.waitForFinished(-1);
-}
-
-double Segundos(const QElapsedTimer &t)
-{
-    return double(t.nsecsElapsed()) / 1e9;
 }
 
 struct Medida
@@ -216,17 +204,10 @@ int main(int argc, char **argv)
     constexpr int kRondas = 2;
     Asegurar(10000);
 
-    QTemporaryDir carpeta;
-    TIniFile(QDir(carpeta.path()).filePath("ORBELIA.INI"))
-        .WriteString("Contabilidad", "Sucursal", "0001");
-    TSessionBase sesion;
-    sesion.AsignarUsuario("001001", "ADMIN", 99, 0);
-    sesion.AsignarIdentificadorEquipo("bench");
-    auto bd = Conectar(kBase);
-    TMutualMySQL m;
-    m.AsignarBD(bd);
-    m.AsignarSesion(&sesion);
-    m.AsignarCarpetaConfiguracion(carpeta.path());
+    TPuestoBench puesto(kBase);
+    QTemporaryDir &carpeta = puesto.carpeta;
+    auto bd = puesto.bd;
+    TMutualMySQL &m = puesto.m;
 
     QList<Medida> medidas;
     int ronda = 0;

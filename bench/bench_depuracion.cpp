@@ -8,6 +8,7 @@
 //  - one member's balance enquiry (ConsultarSaldos) before and after the purge;
 //  - the plan of the first group's query.
 // Run: build/dev/bench/bench_depuracion (the private server must be running: scripts/db start).
+#include "ComunBench.h"
 #include "admin/UDepuracion.h"
 #include "common/BaseDePrueba.h"
 #include "core/UMutualMySQL.h"
@@ -24,18 +25,10 @@ namespace {
 
 const QString kBase = QStringLiteral("orbelia_bench_depuracion");
 
-PIBD Conectar(const QString &base)
-{
-    auto bd = std::make_shared<CBDAccess>();
-    bd->Conectar(
-        ArmarCadenaConexion(base, "orbelia", BaseDePrueba::Servidor(), BaseDePrueba::Puerto()));
-    return bd;
-}
-
 void Asegurar()
 {
     auto bd = Conectar(QString());
-    if (!bd->ConsultarValor("show databases like '" + kBase + "'").isEmpty())
+    if (BaseVigente(*bd, kBase))
         return;
     QProcess p;
     p.setProcessChannelMode(QProcess::ForwardedChannels);

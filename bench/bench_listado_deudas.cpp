@@ -4,6 +4,7 @@
 // the listing's two debt statements run over every member at once (rows fetched).
 // Run: build/dev/bench/bench_listado_deudas (scripts/db start first). The base
 // orbelia_bench_reportes is made by bench/generar-datos the first time (some minutes) and kept.
+#include "ComunBench.h"
 #include "collections/UServicioOrdenesCobranza.h"
 #include "common/BaseDePrueba.h"
 #include "core/UMutualMySQL.h"
@@ -26,29 +27,16 @@ namespace {
 
 const QString kBase = QStringLiteral("orbelia_bench_reportes");
 
-std::shared_ptr<CBDAccess> Conectar(const QString &base)
-{
-    auto bd = std::make_shared<CBDAccess>();
-    bd->Conectar(
-        ArmarCadenaConexion(base, "orbelia", BaseDePrueba::Servidor(), BaseDePrueba::Puerto()));
-    return bd;
-}
-
 void Asegurar()
 {
     auto bd = Conectar(QString());
-    if (!bd->ConsultarValor("show databases like '" + kBase + "'").isEmpty())
+    if (BaseVigente(*bd, kBase))
         return;
     QProcess p;
     p.setProcessChannelMode(QProcess::ForwardedChannels);
     p.start(BaseDePrueba::RutaFuente("bench/generar-datos"),
             {"--base", kBase, "--puerto", BaseDePrueba::Puerto(), "--nuevo"});
     p.waitForFinished(-1);
-}
-
-double Segundos(const QElapsedTimer &t)
-{
-    return double(t.nsecsElapsed()) / 1e9;
 }
 
 double HeapEnUso()

@@ -5,6 +5,7 @@
 //  - Posting a voucher with three ledger lines through AltaComprobante/AltaAsiento against the
 //    same INSERTs sent raw in one transaction.
 // Run: build/dev/bench/bench_nucleo (the private server must be running: scripts/db start).
+#include "ComunBench.h"
 #include "common/BaseDePrueba.h"
 #include "core/UMutualMySQL.h"
 #include "data/UCadenaConexion.h"
@@ -16,21 +17,13 @@
 
 namespace {
 
-PIBD Conectar(const QString &base)
-{
-    auto bd = std::make_shared<CBDAccess>();
-    bd->Conectar(
-        ArmarCadenaConexion(base, "orbelia", BaseDePrueba::Servidor(), BaseDePrueba::Puerto()));
-    return bd;
-}
-
 // Makes the synthetic base when it does not exist yet.
 void Asegurar(const QString &base, int socios)
 {
     auto bd = std::make_shared<CBDAccess>();
     bd->Conectar(
         ArmarCadenaConexion("", "orbelia", BaseDePrueba::Servidor(), BaseDePrueba::Puerto()));
-    if (!bd->ConsultarValor("show databases like '" + base + "'").isEmpty())
+    if (BaseVigente(*bd, base))
         return;
     QProcess p;
     p.setProcessChannelMode(QProcess::ForwardedChannels);

@@ -7,6 +7,7 @@
 // orbelia_bench_ordenes (10 000 generated members with loan debts) is made by bench/generar-datos
 // the first time and kept; every round moves the members it uses to a new employer, so the
 // program can run again on the same base.
+#include "ComunBench.h"
 #include "collections/UOrdenCobranza.h"
 #include "common/BaseDePrueba.h"
 #include "core/UMutualMySQL.h"
@@ -57,18 +58,10 @@ public:
     }
 };
 
-std::shared_ptr<CBDAccess> Conectar(const QString &base)
-{
-    auto bd = std::make_shared<CBDAccess>();
-    bd->Conectar(
-        ArmarCadenaConexion(base, "orbelia", BaseDePrueba::Servidor(), BaseDePrueba::Puerto()));
-    return bd;
-}
-
 void Asegurar(int socios)
 {
     auto bd = Conectar(QString());
-    if (!bd->ConsultarValor("show databases like '" + kBase + "'").isEmpty())
+    if (BaseVigente(*bd, kBase))
         return;
     QProcess p;
     p.setProcessChannelMode(QProcess::ForwardedChannels);
@@ -78,18 +71,7 @@ void Asegurar(int socios)
     p.waitForFinished(-1);
 }
 
-double Segundos(const QElapsedTimer &t)
-{
-    return double(t.nsecsElapsed()) / 1e9;
-}
-
 // Statements the connection has sent so far.
-qint64 Sentencias(CBDAccess &bd)
-{
-    auto r = bd.Consultar("show session status like 'Questions'");
-    return r ? r->Valor("Value").toLongLong() : 0;
-}
-
 struct Medida
 {
     int socios = 0;
@@ -230,17 +212,10 @@ int main(int argc, char **argv)
     constexpr int kRondas = 2;
     Asegurar(10000);
 
-    QTemporaryDir carpeta;
-    TIniFile(QDir(carpeta.path()).filePath("ORBELIA.INI"))
-        .WriteString("Contabilidad", "Sucursal", "0001");
-    TSessionBase sesion;
-    sesion.AsignarUsuario("001001", "ADMIN", 99, 0);
-    sesion.AsignarIdentificadorEquipo("bench");
-    auto bd = Conectar(kBase);
-    TMutualMySQL m;
-    m.AsignarBD(bd);
-    m.AsignarSesion(&sesion);
-    m.AsignarCarpetaConfiguracion(carpeta.path());
+    TPuestoBench puesto(kBase);
+    QTemporaryDir &carpeta = puesto.carpeta;
+    auto bd = puesto.bd;
+    TMutualMySQL &m = puesto.m;
 
     QList<Medida> medidas;
     int ronda = 0;

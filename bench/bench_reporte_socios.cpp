@@ -6,6 +6,7 @@
 // for all the members as for a fraction of them (only the rows in flight are held).
 // Run: build/dev/bench/bench_reporte_socios (scripts/db start first). The base
 // orbelia_bench_reportes is made by bench/generar-datos the first time (some minutes) and kept.
+#include "ComunBench.h"
 #include "common/BaseDePrueba.h"
 #include "core/UMutualMySQL.h"
 #include "data/UCadenaConexion.h"
@@ -27,29 +28,16 @@ namespace {
 
 const QString kBase = QStringLiteral("orbelia_bench_reportes");
 
-std::shared_ptr<CBDAccess> Conectar(const QString &base)
-{
-    auto bd = std::make_shared<CBDAccess>();
-    bd->Conectar(
-        ArmarCadenaConexion(base, "orbelia", BaseDePrueba::Servidor(), BaseDePrueba::Puerto()));
-    return bd;
-}
-
 void Asegurar()
 {
     auto bd = Conectar(QString());
-    if (!bd->ConsultarValor("show databases like '" + kBase + "'").isEmpty())
+    if (BaseVigente(*bd, kBase))
         return;
     QProcess p;
     p.setProcessChannelMode(QProcess::ForwardedChannels);
     p.start(BaseDePrueba::RutaFuente("bench/generar-datos"),
             {"--base", kBase, "--puerto", BaseDePrueba::Puerto(), "--nuevo"});
     p.waitForFinished(-1);
-}
-
-double Segundos(const QElapsedTimer &t)
-{
-    return double(t.nsecsElapsed()) / 1e9;
 }
 
 // Bytes of heap in use (glibc's count of allocated blocks, small and mapped).

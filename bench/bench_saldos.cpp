@@ -7,6 +7,7 @@
 //  - the balance per ledger account that TfrmSaldoAna shows;
 //  - the statement screen filled from its eight parameters (query, rows and list).
 // Run: build/dev/bench/bench_saldos (the private server must be running: scripts/db start).
+#include "ComunBench.h"
 #include "common/BaseDePrueba.h"
 #include "core/UMutualMySQL.h"
 #include "data/UCadenaConexion.h"
@@ -24,19 +25,11 @@ namespace {
 const QString kBase = QStringLiteral("orbelia_bench_1m");
 const int kMeses = 60;
 
-PIBD Conectar(const QString &base)
-{
-    auto bd = std::make_shared<CBDAccess>();
-    bd->Conectar(
-        ArmarCadenaConexion(base, "orbelia", BaseDePrueba::Servidor(), BaseDePrueba::Puerto()));
-    return bd;
-}
-
 // Makes the synthetic base when it does not exist yet (the same one bench_nucleo uses).
 void Asegurar()
 {
     auto bd = Conectar(QString());
-    if (!bd->ConsultarValor("show databases like '" + kBase + "'").isEmpty())
+    if (BaseVigente(*bd, kBase))
         return;
     QProcess p;
     p.setProcessChannelMode(QProcess::ForwardedChannels);
