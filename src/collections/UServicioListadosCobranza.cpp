@@ -62,7 +62,9 @@ PRecSet TServicioListadosCobranza::LineasOrdenSocios(const QString &idComprob)
         m.Q(m.Definicion(QStringLiteral("TANA_SOCIO"))) +
         QStringLiteral(" and  a.id_cuenta_contable=") +
         m.Q(m.Definicion(QStringLiteral("CC_ACOBSOCIOS"))) +
-        QStringLiteral(" order by apellido, nombre"));
+        // A member's lines together and in the order's own order: the running total is per
+        // member, and two members may share a name.
+        QStringLiteral(" order by apellido, nombre, s.id_analitica, a.cuota, a.apl_cuota"));
 }
 
 PRecSet TServicioListadosCobranza::RechazosPeriodos(const QString &periodo1,
