@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -32,6 +33,22 @@ inline bool BaseVigente(CBDAccess &servidor, const QString &base)
         return false;
     return servidor.ConsultarValor("select max(version) from `" + base + "`.versiones").toInt() ==
            VERSION_ESQUEMA;
+}
+
+// Makes the base with bench/generar-datos unless an up-to-date one is kept from an earlier run;
+// socios 0 leaves the generator's own count.
+inline void AsegurarBase(const QString &base, int socios = 0)
+{
+    auto servidor = Conectar(QString());
+    if (BaseVigente(*servidor, base))
+        return;
+    QStringList argumentos{"--base", base, "--puerto", BaseDePrueba::Puerto(), "--nuevo"};
+    if (socios > 0)
+        argumentos << "--socios" << QString::number(socios);
+    QProcess p;
+    p.setProcessChannelMode(QProcess::ForwardedChannels);
+    p.start(BaseDePrueba::RutaFuente("bench/generar-datos"), argumentos);
+    p.waitForFinished(-1);
 }
 
 inline double Segundos(const QElapsedTimer &t)

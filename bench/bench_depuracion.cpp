@@ -27,14 +27,7 @@ const QString kBase = QStringLiteral("orbelia_bench_depuracion");
 
 void Asegurar()
 {
-    auto bd = Conectar(QString());
-    if (BaseVigente(*bd, kBase))
-        return;
-    QProcess p;
-    p.setProcessChannelMode(QProcess::ForwardedChannels);
-    p.start(BaseDePrueba::RutaFuente("bench/generar-datos"),
-            {"--base", kBase, "--puerto", BaseDePrueba::Puerto(), "--nuevo"});
-    p.waitForFinished(-1);
+    AsegurarBase(kBase);
 }
 
 // Receipts that settle instalments 1-3 and the payout of every second generated loan.

@@ -20,17 +20,7 @@ namespace {
 // Makes the synthetic base when it does not exist yet.
 void Asegurar(const QString &base, int socios)
 {
-    auto bd = std::make_shared<CBDAccess>();
-    bd->Conectar(
-        ArmarCadenaConexion("", "orbelia", BaseDePrueba::Servidor(), BaseDePrueba::Puerto()));
-    if (BaseVigente(*bd, base))
-        return;
-    QProcess p;
-    p.setProcessChannelMode(QProcess::ForwardedChannels);
-    p.start(BaseDePrueba::RutaFuente("bench/generar-datos"),
-            {"--base", base, "--puerto", BaseDePrueba::Puerto(), "--socios",
-             QString::number(socios), "--nuevo"});
-    p.waitForFinished(-1);
+    AsegurarBase(base, socios);
 }
 
 void Saldos(benchmark::State &estado, const QString &base, int socios)

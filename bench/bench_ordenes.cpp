@@ -60,15 +60,7 @@ public:
 
 void Asegurar(int socios)
 {
-    auto bd = Conectar(QString());
-    if (BaseVigente(*bd, kBase))
-        return;
-    QProcess p;
-    p.setProcessChannelMode(QProcess::ForwardedChannels);
-    p.start(BaseDePrueba::RutaFuente("bench/generar-datos"),
-            {"--base", kBase, "--puerto", BaseDePrueba::Puerto(), "--socios",
-             QString::number(socios), "--nuevo"});
-    p.waitForFinished(-1);
+    AsegurarBase(kBase, socios);
 }
 
 // Statements the connection has sent so far.

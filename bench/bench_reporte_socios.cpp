@@ -30,14 +30,7 @@ const QString kBase = QStringLiteral("orbelia_bench_reportes");
 
 void Asegurar()
 {
-    auto bd = Conectar(QString());
-    if (BaseVigente(*bd, kBase))
-        return;
-    QProcess p;
-    p.setProcessChannelMode(QProcess::ForwardedChannels);
-    p.start(BaseDePrueba::RutaFuente("bench/generar-datos"),
-            {"--base", kBase, "--puerto", BaseDePrueba::Puerto(), "--nuevo"});
-    p.waitForFinished(-1);
+    AsegurarBase(kBase);
 }
 
 // Bytes of heap in use (glibc's count of allocated blocks, small and mapped).

@@ -28,14 +28,7 @@ const int kMeses = 60;
 // Makes the synthetic base when it does not exist yet (the same one bench_nucleo uses).
 void Asegurar()
 {
-    auto bd = Conectar(QString());
-    if (BaseVigente(*bd, kBase))
-        return;
-    QProcess p;
-    p.setProcessChannelMode(QProcess::ForwardedChannels);
-    p.start(BaseDePrueba::RutaFuente("bench/generar-datos"),
-            {"--base", kBase, "--puerto", BaseDePrueba::Puerto(), "--socios", "99000", "--nuevo"});
-    p.waitForFinished(-1);
+    AsegurarBase(kBase, 99000);
 }
 
 struct TEntorno
